@@ -1,0 +1,95 @@
+#include <cmath>
+#include <cstdint>
+
+#include "decimal_rounding.h"
+#include "ieee_double.h"
+#include "tavrel8_math.h"
+#include "texts.h"
+
+namespace {
+
+constexpr double kPercent = 100.0;
+// Rounds half up when the scaled deviation is truncated.
+constexpr double kRoundingAddend = 0.5;
+// Added to the limit count before it is compared with the deviation count.
+// Far below one unit, it changes no verdict between whole counts; it only
+// makes a zero limit a strictly positive threshold.
+constexpr double kLimitCountEpsilon = 1e-21;
+// The first scaled deviation that a signed 32-bit count cannot hold.
+constexpr double kFirstUncountable = 2147483648.0;
+// The decade of a deviation too large to count: the overflow text.
+constexpr int kOverflowDecade = 1;
+
+struct Limit {
+  int exponent;  // decimal exponent of the limit rounded to three digits
+  int count;     // the limit in units of its second significant digit, 0 to 100
+};
+
+Limit decomposeLimit(double limitPercent) {
+  const tavrel8::ThreeDigitScientific limit = tavrel8::roundToThreeDigits(limitPercent);
+  // Half up to two digits: 995 to 999 give 100.
+  return {limit.exponent, (limit.digits + 5) / 10};
+}
+
+struct DeviationCount {
+  bool overflow;
+  std::int32_t count;  // units of the limit's second digit, when not overflow
+};
+
+// magnitude in units of 10^(limitExponent - 1), rounded half up. A finite
+// limit has an exponent from -324 to 308, so the power asked for is 10^-307
+// to 10^325: infinite above 10^308, which makes every nonzero magnitude
+// overflow and a zero one NaN.
+DeviationCount countDeviation(double magnitude, int limitExponent) {
+  const double scaled = tavrel8::powerOfTen(1 - limitExponent) * magnitude + kRoundingAddend;
+  if (scaled >= kFirstUncountable) return {true, 0};
+  if (!(scaled >= 0.0)) return {false, 0};  // NaN: a zero scale of equal values, or a NaN input
+  return {false, static_cast<std::int32_t>(scaled)};
+}
+
+// Half up to at most two digits, one digit at a time (104900 -> 11), so that
+// the count can be written in a two-digit form of its decade.
+struct ReducedCount {
+  int count;
+  int decade;
+};
+
+ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
+  while (count >= 100) {
+    count = count / 10 + (count % 10 >= 5 ? 1 : 0);  // (count + 5) / 10 without overflow
+    ++decade;
+  }
+  return {static_cast<int>(count), decade};
+}
+
+}  // namespace
+
+extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
+                                                               double limitPercent, char *limitText,
+                                                               char *deviationText) {
+  const double percentage = ((value - reference) * kPercent) / scale;
+  const bool negative = percentage < 0.0;
+  const double magnitude = negative ? -percentage : percentage;
+  // NaN compares unequal: a NaN value or reference counts as a deviation.
+  const bool differs = value != reference;
+
+  const Limit limit = decomposeLimit(limitPercent);
+  if (limitText != nullptr) tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
+
+  const DeviationCount deviation = countDeviation(magnitude, limit.exponent);
+  int verdict = 1;
+  ReducedCount shown = {0, kOverflowDecade};
+  if (!deviation.overflow) {
+    // A deviation that exists is never judged or shown as zero.
+    const std::int32_t count = deviation.count == 0 && differs ? 1 : deviation.count;
+    verdict = static_cast<double>(limit.count) + kLimitCountEpsilon < static_cast<double>(count) ? 1 : 0;
+    // A NaN percentage of differing values counts 1 and would pass any limit
+    // of at least one unit: a failed measurement reported as a pass.
+    if (std::isnan(percentage) && differs) verdict = 1;
+    shown = reduceToTwoDigits(count, limit.exponent - 1);
+  }
+  if (deviationText != nullptr) {
+    tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
+  }
+  return verdict;
+}

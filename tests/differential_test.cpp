@@ -1,0 +1,90 @@
+// The library against the C-library route on generated inputs: every
+// verdict, every deviation bit and every text character must agree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "reference/c_library_route.h"
+#include "support/exact_print.h"
+#include "support/expectations.h"
+#include "support/generated_inputs.h"
+#include "tavrel8_math.h"
+
+namespace tavrel8_test {
+namespace {
+
+// A million inputs per check and run; a soak run raises it through
+// TAVREL8_DIFFERENTIAL_COUNT.
+constexpr std::uint64_t kInputsPerRun = 1000000;
+// Enough failures to see a pattern, few enough to read.
+constexpr int kReportedFailures = 10;
+
+class Differential : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seed_ = runSeed();
+    count_ = runCount(kInputsPerRun);
+    std::printf("seed %llu (TAVREL8_SEED), %llu inputs (TAVREL8_DIFFERENTIAL_COUNT)\n",
+                static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(count_));
+  }
+
+  // Reports the first failures in full and counts the rest.
+  bool record(bool agrees, const std::string &description) {
+    if (agrees) return true;
+    if (++failures_ <= kReportedFailures) ADD_FAILURE() << description;
+    return false;
+  }
+
+  void TearDown() override { EXPECT_EQ(failures_, 0) << "inputs that disagree with the C-library route"; }
+
+  std::uint64_t seed_ = 0;
+  std::uint64_t count_ = 0;
+  long long failures_ = 0;
+};
+
+std::string describe(const AbsoluteInput &in) {
+  return "absolute check(value " + exact(in.value) + ", reference " + exact(in.reference) + ", limit " +
+         exact(in.limit) + ")";
+}
+
+std::string describe(const PercentageInput &in) {
+  return "percentage check(scale " + exact(in.scale) + ", reference " + exact(in.reference) + ", value " +
+         exact(in.value) + ", limitPercent " + exact(in.limitPercent) + ")";
+}
+
+TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
+  InputGenerator generate(seed_);
+  for (std::uint64_t i = 0; i < count_; ++i) {
+    const AbsoluteInput in = generate.absoluteInput();
+    const ReferenceAbsolute route = referenceAbsoluteCheck(in.value, in.reference, in.limit);
+    double deviation = 0.0;
+    const int verdict = tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, &deviation);
+    const int expected = expectedAbsoluteVerdict(route, in.value, in.reference);
+    record(verdict == expected && bitsOf(deviation) == bitsOf(route.deviation),
+           describe(in) + ": verdict " + std::to_string(verdict) + " deviation " + exact(deviation) +
+               ", expected " + std::to_string(expected) + " deviation " + exact(route.deviation));
+  }
+}
+
+TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
+  InputGenerator generate(seed_ + 1);
+  for (std::uint64_t i = 0; i < count_; ++i) {
+    const PercentageInput in = generate.percentageInput();
+    const ReferencePercentage route = referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent);
+    char limitText[TAVREL8_MATH_TEXT_CAPACITY];
+    char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
+    const int verdict =
+        tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText, deviationText);
+    const int expected = expectedPercentageVerdict(route, in.value, in.reference);
+    const bool limitAgrees = !routeHasLimitTextFor(route) || std::strcmp(limitText, route.limitText) == 0;
+    record(verdict == expected && limitAgrees && std::strcmp(deviationText, route.deviationText) == 0,
+           describe(in) + ": verdict " + std::to_string(verdict) + " " + quoted(limitText) + " " +
+               quoted(deviationText) + ", expected " + std::to_string(expected) + " " + quoted(route.limitText) +
+               " " + quoted(route.deviationText));
+  }
+}
+
+}  // namespace
+}  // namespace tavrel8_test
