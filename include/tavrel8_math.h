@@ -20,22 +20,22 @@
 #define TAVREL8_MATH_H
 
 #if defined(_WIN32) || defined(__CYGWIN__)
-#  if defined(TAVREL8_MATH_BUILDING)
+#if defined(TAVREL8_MATH_BUILDING)
 /* The DLL publishes its names through tavrel8_math.def. */
-#    define TAVREL8_MATH_API
-#  else
-#    define TAVREL8_MATH_API __declspec(dllimport)
-#  endif
-#elif defined(__GNUC__)
-#  define TAVREL8_MATH_API __attribute__((visibility("default")))
+#define TAVREL8_MATH_API
 #else
-#  define TAVREL8_MATH_API
+#define TAVREL8_MATH_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define TAVREL8_MATH_API __attribute__((visibility("default")))
+#else
+#define TAVREL8_MATH_API
 #endif
 
 #if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
-#  define TAVREL8_MATH_CALL __stdcall
+#define TAVREL8_MATH_CALL __stdcall
 #else
-#  define TAVREL8_MATH_CALL
+#define TAVREL8_MATH_CALL
 #endif
 
 /* Size of a text buffer that is always enough. No text is longer than 9
@@ -60,8 +60,8 @@ extern "C" {
  *   (1.1, 1.0, 0.1)              -> 0  (0.10000000000000009 <= widened 0.1)
  *   (123456789, 123456700, 0)    -> 1, *deviation = 100
  */
-TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(
-    double value, double reference, double limit, double *deviation);
+TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value, double reference, double limit,
+                                                                    double *deviation);
 
 /*
  * Percentage check: is the deviation of value from reference, in percent of
@@ -84,9 +84,9 @@ TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(
  *   (100, 0, -1.2e-6, 1.5e-5) -> 0, "1.5e-05", "-1.2e-06"
  *   (0,  1, 2,      1)      -> 1, "   1.0", ">100.0"
  */
-TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(
-    double scale, double reference, double value, double limitPercent,
-    char *limitText, char *deviationText);
+TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
+                                                                     double limitPercent, char *limitText,
+                                                                     char *deviationText);
 
 #ifdef __cplusplus
 }

@@ -15,7 +15,8 @@ constexpr double kLimitWidening = 1.000000001;
 
 extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value, double reference, double limit,
                                                               double *deviation) {
-  const double absoluteDeviation = std::fabs(tavrel8::roundToSevenDigits(value) - tavrel8::roundToSevenDigits(reference));
+  const double absoluteDeviation =
+      std::fabs(tavrel8::roundToSevenDigits(value) - tavrel8::roundToSevenDigits(reference));
   const double threshold = limit * kLimitWidening;
   int verdict = threshold < absoluteDeviation ? 1 : 0;
   // A NaN compares false, which would pass a failed measurement.

@@ -18,7 +18,9 @@ constexpr int kSmallestPowerOfTen = -307;
 constexpr int kLargestPowerOfTen = kSmallestPowerOfTen + static_cast<int>(std::size(kPowersOfTen)) - 1;
 static_assert(kLargestPowerOfTen == 308, "the table ends at the largest finite power of ten");
 
-int digitValue(char c) { return c - '0'; }
+int digitValue(char c) {
+  return c - '0';
+}
 
 // Reads the exponent that std::to_chars writes after 'e': a sign and at least
 // two digits.

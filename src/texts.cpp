@@ -86,8 +86,7 @@ void formatLimitText(int limitExponent, int limitCount, double limitPercent, cha
   }
 }
 
-void formatDeviationText(bool negative, int deviationDecade, int deviationCount, double magnitude,
-                         char *destination) {
+void formatDeviationText(bool negative, int deviationDecade, int deviationCount, double magnitude, char *destination) {
   TextWriter text(destination);
   if (deviationDecade >= 1) {
     text.put(negative ? "> -100.0" : ">100.0");

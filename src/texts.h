@@ -18,8 +18,7 @@ void formatLimitText(int limitExponent, int limitCount, double limitPercent, cha
 // decade 1 on.
 //   (false, -1, 10, 1.0) -> "    1.0"   (true, -1, 3, 0.3) -> "  -0.3"
 //   (false, 1, any, any) -> ">100.0"    (true, 1, any, any) -> "> -100.0"
-void formatDeviationText(bool negative, int deviationDecade, int deviationCount, double magnitude,
-                         char *destination);
+void formatDeviationText(bool negative, int deviationDecade, int deviationCount, double magnitude, char *destination);
 
 }  // namespace tavrel8
 

@@ -27,16 +27,16 @@ void expectCase(const AbsoluteCase &c) {
 
 TEST(AbsoluteCheck, RoundsBothValuesToSevenDigitsAndWidensTheLimit) {
   const AbsoluteCase cases[] = {
-      {1.23456789, 1.2345, 0.0001, 0, 6.800000000017903e-05},  // 1.234568 - 1.2345
-      {1.1, 1.0, 0.1, 0, 0.10000000000000009},                 // above 0.1, within 0.1 * 1.000000001
-      {1.00000015, 1.0, 0.0, 0, 0.0},                          // both read 1.000000
-      {123456789, 123456700, 0.0, 1, 100.0},                   // 123456800 - 123456700
-      {1.0, 2.0, -1.0, 1, 1.0},                                // a negative limit fails everything
-      {5.0, 5.0, -1e-300, 1, 0.0},                             // even equal values
-      {1.0000005, 1.0, 0.0, 1, 0x1.0c6f7a0bp-20},              // the double is just above the tie: 1.000001
-      {0.1, 0.2, 0.1, 0, 0.1},                                 // 0.2 - 0.1 is the double 0.1
-      {-0.0, 0.0, 0.0, 0, 0.0},                                // |-0 - 0| is +0
-      {4.9406564584124654e-324, 0.0, 0.0, 1, 4.9406564584124654e-324},  // subnormals survive the round trip
+      {1.23456789, 1.2345, 0.0001, 0, 6.800000000017903e-05},             // 1.234568 - 1.2345
+      {1.1, 1.0, 0.1, 0, 0.10000000000000009},                            // above 0.1, within 0.1 * 1.000000001
+      {1.00000015, 1.0, 0.0, 0, 0.0},                                     // both read 1.000000
+      {123456789, 123456700, 0.0, 1, 100.0},                              // 123456800 - 123456700
+      {1.0, 2.0, -1.0, 1, 1.0},                                           // a negative limit fails everything
+      {5.0, 5.0, -1e-300, 1, 0.0},                                        // even equal values
+      {1.0000005, 1.0, 0.0, 1, 0x1.0c6f7a0bp-20},                         // the double is just above the tie: 1.000001
+      {0.1, 0.2, 0.1, 0, 0.1},                                            // 0.2 - 0.1 is the double 0.1
+      {-0.0, 0.0, 0.0, 0, 0.0},                                           // |-0 - 0| is +0
+      {4.9406564584124654e-324, 0.0, 0.0, 1, 4.9406564584124654e-324},    // subnormals survive the round trip
       {1.7976931348623157e308, -1.7976931348623157e308, 1e308, 1, kInf},  // the difference overflows
   };
   for (const AbsoluteCase &c : cases) expectCase(c);
@@ -72,8 +72,8 @@ TEST(AbsoluteCheck, NotANumberNeverPasses) {
     double value, reference, limit;
     int verdict;
   } const cases[] = {
-      {kNaN, 1.0, 1.0, 1},  {1.0, kNaN, 1.0, 1},  {kNaN, kNaN, 1.0, 1},  {1.0, 1.0 + 1e-9, kNaN, 1},
-      {1.0, 1.0, kNaN, 0},  {kInf, kInf, 0.0, 0}, {-kInf, -kInf, kNaN, 0}, {kInf, -kInf, 1.0, 1},
+      {kNaN, 1.0, 1.0, 1},   {1.0, kNaN, 1.0, 1},  {kNaN, kNaN, 1.0, 1},    {1.0, 1.0 + 1e-9, kNaN, 1},
+      {1.0, 1.0, kNaN, 0},   {kInf, kInf, 0.0, 0}, {-kInf, -kInf, kNaN, 0}, {kInf, -kInf, 1.0, 1},
       {kInf, 1.0, kInf, 0},  // an infinite deviation within an infinite limit
       {kInf, 1.0, 1e308, 1},
   };

@@ -63,8 +63,8 @@ TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
     const int verdict = tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, &deviation);
     const int expected = expectedAbsoluteVerdict(route, in.value, in.reference);
     record(verdict == expected && bitsOf(deviation) == bitsOf(route.deviation),
-           describe(in) + ": verdict " + std::to_string(verdict) + " deviation " + exact(deviation) +
-               ", expected " + std::to_string(expected) + " deviation " + exact(route.deviation));
+           describe(in) + ": verdict " + std::to_string(verdict) + " deviation " + exact(deviation) + ", expected " +
+               std::to_string(expected) + " deviation " + exact(route.deviation));
   }
 }
 
@@ -81,8 +81,8 @@ TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
     const bool limitAgrees = !routeHasLimitTextFor(route) || std::strcmp(limitText, route.limitText) == 0;
     record(verdict == expected && limitAgrees && std::strcmp(deviationText, route.deviationText) == 0,
            describe(in) + ": verdict " + std::to_string(verdict) + " " + quoted(limitText) + " " +
-               quoted(deviationText) + ", expected " + std::to_string(expected) + " " + quoted(route.limitText) +
-               " " + quoted(route.deviationText));
+               quoted(deviationText) + ", expected " + std::to_string(expected) + " " + quoted(route.limitText) + " " +
+               quoted(route.deviationText));
   }
 }
 

@@ -1,1 +1,56 @@
+// A host that switches to a locale with a decimal comma gets exactly the
+// results of the C locale. The locale must really be there: the test fails,
+// rather than skips, without it (scripts/check creates it).
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "support/recorded_results.h"
+
+namespace tavrel8_test {
+namespace {
+
+constexpr int kInputs = 100000;
+constexpr const char *kCommaLocale = "de_DE.UTF-8";
+
+// Restores the C locale however the test ends.
+class CommaLocale {
+ public:
+  CommaLocale() : active_(std::setlocale(LC_ALL, kCommaLocale) != nullptr) {}
+  ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+  CommaLocale(const CommaLocale &) = delete;
+  CommaLocale &operator=(const CommaLocale &) = delete;
+  bool active() const { return active_; }
+
+ private:
+  bool active_;
+};
+
+TEST(Locale, ADecimalCommaChangesNothing) {
+  const std::vector<RecordedInput> inputs = recordedInputs(runSeed(), kInputs);
+  const std::vector<RecordedResult> inCLocale = runBothChecks(inputs);
+
+  CommaLocale locale;
+  ASSERT_TRUE(locale.active()) << kCommaLocale << " is not installed; create it with: localedef -i de_DE -f UTF-8 "
+                               << kCommaLocale;
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  ASSERT_STREQ(probe, "1,5") << "the C library does not print a decimal comma in " << kCommaLocale;
+
+  const std::vector<RecordedResult> inCommaLocale = runBothChecks(inputs);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const RecordedInput &in = inputs[i];
+    ASSERT_TRUE(inCommaLocale[i] == inCLocale[i])
+        << "absolute " << exact(in.absolute.value) << " " << exact(in.absolute.reference) << " "
+        << exact(in.absolute.limit) << "; percentage " << exact(in.percentage.scale) << " "
+        << exact(in.percentage.reference) << " " << exact(in.percentage.value) << " "
+        << exact(in.percentage.limitPercent) << ": " << quoted(inCommaLocale[i].limitText) << " "
+        << quoted(inCommaLocale[i].deviationText) << " against " << quoted(inCLocale[i].limitText) << " "
+        << quoted(inCLocale[i].deviationText);
+  }
+}
+
+}  // namespace
+}  // namespace tavrel8_test

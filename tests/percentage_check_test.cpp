@@ -51,16 +51,14 @@ void expectCases(const PercentageCase (&cases)[N]) {
 TEST(PercentageCheck, ComparesCountsAtTheLimitsSecondDigit) {
   const PercentageCase cases[] = {
       {10, 5, 5.1, 1.5, 0, "   1.5", "    1.0"},  // 0.9999999999999964 rounds to 10 units of 0.1
-      {10, 5, 6.5, 15, 0, "    15", "     15"},  // equal counts pass
-      {10, 5, 6.56, 15, 1, "    15", "     16"},
-      {10, 5, 5.15, 1.5, 0, "   1.5", "    1.5"},
-      {10, 5, 5.16, 1.5, 1, "   1.5", "    1.6"},
-      {100, 50, 50, 1.5, 0, "   1.5", "    0.0"},
+      {10, 5, 6.5, 15, 0, "    15", "     15"},   // equal counts pass
+      {10, 5, 6.56, 15, 1, "    15", "     16"},    {10, 5, 5.15, 1.5, 0, "   1.5", "    1.5"},
+      {10, 5, 5.16, 1.5, 1, "   1.5", "    1.6"},   {100, 50, 50, 1.5, 0, "   1.5", "    0.0"},
       {1, 0, 5e-8, 0.0015, 0, "0.0015", " 0.0001"},  // 0.55 units truncate to 0, raised to 1
-      {1, 0, 0.04, 0, 1, "   0.0", "    4.0"},      // a zero limit
-      {1, 0, 0, -1.5, 0, "   0.0", "    0.0"},      // a negative limit, equal values
-      {1, 0, 1e-9, -1.5, 1, "   0.0", "    0.1"},   // a negative limit, differing values
-      {-10, 5, 5.1, 1.5, 0, "   1.5", "  -1.0"},    // a negative scale makes the deviation negative
+      {1, 0, 0.04, 0, 1, "   0.0", "    4.0"},       // a zero limit
+      {1, 0, 0, -1.5, 0, "   0.0", "    0.0"},       // a negative limit, equal values
+      {1, 0, 1e-9, -1.5, 1, "   0.0", "    0.1"},    // a negative limit, differing values
+      {-10, 5, 5.1, 1.5, 0, "   1.5", "  -1.0"},     // a negative scale makes the deviation negative
   };
   expectCases(cases);
 }
@@ -80,11 +78,11 @@ TEST(PercentageCheck, ReducesLargeCountsOneDigitAtATime) {
 
 TEST(PercentageCheck, TakesTheOverflowOutcomeBeyondACount) {
   const PercentageCase cases[] = {
-      {0, 1, 2, 1, 1, "   1.0", ">100.0"},             // a zero scale: infinite percentage
-      {0, 1, 1, 1, 0, "   1.0", "    0.0"},             // a zero scale of equal values: NaN, count 0
-      {1, 0, 0.001, 1e-10, 1, "1.0e-10", ">100.0"},     // 1e10 units
+      {0, 1, 2, 1, 1, "   1.0", ">100.0"},           // a zero scale: infinite percentage
+      {0, 1, 1, 1, 0, "   1.0", "    0.0"},          // a zero scale of equal values: NaN, count 0
+      {1, 0, 0.001, 1e-10, 1, "1.0e-10", ">100.0"},  // 1e10 units
       {-1, 0, 2, 1, 1, "   1.0", "> -100.0"},
-      {1e-300, 0, 1e10, 1, 1, "   1.0", ">100.0"},      // the quotient overflows
+      {1e-300, 0, 1e10, 1, 1, "   1.0", ">100.0"},                       // the quotient overflows
       {1, 0, 1e-300, 4.9406564584124654e-324, 1, "4.9e-324", ">100.0"},  // 10^325 is infinite
   };
   expectCases(cases);
@@ -115,10 +113,9 @@ TEST(PercentageCheck, NotANumberNeverPasses) {
 
 TEST(PercentageCheck, InfiniteInputs) {
   const PercentageCase cases[] = {
-      {10, 5, kInf, 1.5, 1, "   1.5", ">100.0"},
-      {10, kInf, 5, 1.5, 1, "   1.5", "> -100.0"},
-      {kInf, 5, 6, 1.5, 0, "   1.5", "    0.1"},   // 100 / inf is 0, raised to one unit
-      {10, 5, 6, kInf, 1, "   0.0", "     10"},    // an infinite limit reads as 0.0 and is exceeded
+      {10, 5, kInf, 1.5, 1, "   1.5", ">100.0"}, {10, kInf, 5, 1.5, 1, "   1.5", "> -100.0"},
+      {kInf, 5, 6, 1.5, 0, "   1.5", "    0.1"},  // 100 / inf is 0, raised to one unit
+      {10, 5, 6, kInf, 1, "   0.0", "     10"},   // an infinite limit reads as 0.0 and is exceeded
       {10, 5, 5, kNaN, 0, "   0.0", "    0.0"},
   };
   expectCases(cases);
@@ -129,11 +126,11 @@ TEST(LimitText, TakesTheFormOfTheLimitsExponent) {
     double limitPercent;
     const char *text;
   } const cases[] = {
-      {0.00015, "0.00015"}, {0.0015, "0.0015"}, {0.015, " 0.015"}, {0.15, "  0.15"}, {1.5, "   1.5"},
-      {15, "    15"},     {150, "1.5e+02"},   {1.234e-5, "1.2e-05"}, {9.96, "  10.0"}, {99.6, "   100"},
-      {0, "   0.0"},      {-1.5, "   0.0"},   {-0.0015, "0.0000"},   {-150, "-1.5e+02"}, {1e300, "1.0e+300"},
-      {1.45, "   1.5"},   // 145 rounds half up to 15
-      {0.375, "  0.38"},  // three digits 375
+      {0.00015, "0.00015"},   {0.0015, "0.0015"}, {0.015, " 0.015"},   {0.15, "  0.15"},
+      {1.5, "   1.5"},        {15, "    15"},     {150, "1.5e+02"},    {1.234e-5, "1.2e-05"},
+      {9.96, "  10.0"},       {99.6, "   100"},   {0, "   0.0"},       {-1.5, "   0.0"},
+      {-0.0015, "0.0000"},    {-150, "-1.5e+02"}, {1e300, "1.0e+300"}, {1.45, "   1.5"},  // 145 rounds half up to 15
+      {0.375, "  0.38"},                                                                  // three digits 375
       {-1e-300, "-1.0e-300"},
   };
   for (const LimitCase &c : cases) {
@@ -150,12 +147,8 @@ TEST(LimitText, CarriesACountOf100IntoTheNextDecade) {
     const char *text;
     double withinValue, beyondValue;  // scale 100, reference 0
   } const cases[] = {
-      {0.996, "   1.0", 1.0, 1.05},
-      {0.0996, "  0.10", 0.1, 0.105},
-      {0.00996, " 0.010", 0.01, 0.0105},
-      {0.000996, "0.0010", 0.001, 0.00105},
-      {0.999, "   1.0", 0.9999, 1.1},
-      {0.995, "   1.0", 0.995, 1.2},
+      {0.996, "   1.0", 1.0, 1.05},         {0.0996, "  0.10", 0.1, 0.105}, {0.00996, " 0.010", 0.01, 0.0105},
+      {0.000996, "0.0010", 0.001, 0.00105}, {0.999, "   1.0", 0.9999, 1.1}, {0.995, "   1.0", 0.995, 1.2},
   };
   for (const CarryCase &c : cases) {
     const PercentageResult within = check(100, 0, c.withinValue, c.limitPercent);
@@ -171,14 +164,30 @@ TEST(DeviationText, TakesTheFormOfTheLimitsResolution) {
     double value, limitPercent;  // scale 100, reference 0: the percentage is the value
     const char *text;
   } const cases[] = {
-      {0.00012, 0.00015, " 0.00012"}, {-0.00012, 0.00015, "-0.00012"}, {0.0012, 0.0015, " 0.0012"},
-      {-0.0012, 0.0015, "-0.0012"},   {0.012, 0.015, "  0.012"},       {-0.012, 0.015, " -0.012"},
-      {0.12, 0.15, "   0.12"},        {-0.12, 0.15, "  -0.12"},        {1.2, 1.5, "    1.2"},
-      {-1.2, 1.5, "  -1.2"},          {-0.3, 1.5, "  -0.3"},           {0.04, 1.5, "    0.1"},
-      {12, 15, "     12"},            {-12, 15, "   -12"},            {99.4, 15, "     99"},
-      {99.6, 15, ">100.0"},           {-150, 15, "> -100.0"},          {3, 150, ">100.0"},
-      {1.2e-6, 1.5e-5, "1.2e-06"},    {-1.2e-6, 1.5e-5, "-1.2e-06"},   {0.05, 0.15, "   0.05"},
-      {-0.05, 0.15, "  -0.05"},       {0, 0.00015, " 0.00000"},        {-2.34, 1.5, "  -2.3"},
+      {0.00012, 0.00015, " 0.00012"},
+      {-0.00012, 0.00015, "-0.00012"},
+      {0.0012, 0.0015, " 0.0012"},
+      {-0.0012, 0.0015, "-0.0012"},
+      {0.012, 0.015, "  0.012"},
+      {-0.012, 0.015, " -0.012"},
+      {0.12, 0.15, "   0.12"},
+      {-0.12, 0.15, "  -0.12"},
+      {1.2, 1.5, "    1.2"},
+      {-1.2, 1.5, "  -1.2"},
+      {-0.3, 1.5, "  -0.3"},
+      {0.04, 1.5, "    0.1"},
+      {12, 15, "     12"},
+      {-12, 15, "   -12"},
+      {99.4, 15, "     99"},
+      {99.6, 15, ">100.0"},
+      {-150, 15, "> -100.0"},
+      {3, 150, ">100.0"},
+      {1.2e-6, 1.5e-5, "1.2e-06"},
+      {-1.2e-6, 1.5e-5, "-1.2e-06"},
+      {0.05, 0.15, "   0.05"},
+      {-0.05, 0.15, "  -0.05"},
+      {0, 0.00015, " 0.00000"},
+      {-2.34, 1.5, "  -2.3"},
       {-1.2e-300, 1.5e-300, "-1.2e-300"},
   };
   for (const DeviationCase &c : cases) {

@@ -26,23 +26,35 @@ double powerOfTen(int n) {
   return std::strtod(text, nullptr);
 }
 
-void formatLimitText(int exponent, int count, double limitPercent,
-                     char* out, std::size_t size) {
+void formatLimitText(int exponent, int count, double limitPercent, char *out, std::size_t size) {
   const int tens = count / 10;
   const int units = count % 10;
   switch (exponent) {
-    case -4: std::snprintf(out, size, "0.000%d%d", tens, units); break;
-    case -3: std::snprintf(out, size, "0.00%d%d", tens, units); break;
-    case -2: std::snprintf(out, size, " 0.0%d%d", tens, units); break;
-    case -1: std::snprintf(out, size, "  0.%d%d", tens, units); break;
-    case 0: std::snprintf(out, size, "%4d.%d", tens, units); break;
-    case 1: std::snprintf(out, size, "%6d", count); break;
-    default: std::snprintf(out, size, "%3.1e", limitPercent); break;
+    case -4:
+      std::snprintf(out, size, "0.000%d%d", tens, units);
+      break;
+    case -3:
+      std::snprintf(out, size, "0.00%d%d", tens, units);
+      break;
+    case -2:
+      std::snprintf(out, size, " 0.0%d%d", tens, units);
+      break;
+    case -1:
+      std::snprintf(out, size, "  0.%d%d", tens, units);
+      break;
+    case 0:
+      std::snprintf(out, size, "%4d.%d", tens, units);
+      break;
+    case 1:
+      std::snprintf(out, size, "%6d", count);
+      break;
+    default:
+      std::snprintf(out, size, "%3.1e", limitPercent);
+      break;
   }
 }
 
-void formatDeviationText(bool negative, int decade, int count,
-                         double magnitude, char* out, std::size_t size) {
+void formatDeviationText(bool negative, int decade, int count, double magnitude, char *out, std::size_t size) {
   const int tens = count / 10;
   const int units = count % 10;
   if (!negative) {
@@ -52,12 +64,24 @@ void formatDeviationText(bool negative, int decade, int count,
       std::snprintf(out, size, "%3.1e", magnitude);
     } else {
       switch (decade) {
-        case -5: std::snprintf(out, size, " 0.000%d%d", tens, units); break;
-        case -4: std::snprintf(out, size, " 0.00%d%d", tens, units); break;
-        case -3: std::snprintf(out, size, "  0.0%d%d", tens, units); break;
-        case -2: std::snprintf(out, size, "   0.%d%d", tens, units); break;
-        case -1: std::snprintf(out, size, " %4d.%d", tens, units); break;
-        default: std::snprintf(out, size, " %6d", count); break;
+        case -5:
+          std::snprintf(out, size, " 0.000%d%d", tens, units);
+          break;
+        case -4:
+          std::snprintf(out, size, " 0.00%d%d", tens, units);
+          break;
+        case -3:
+          std::snprintf(out, size, "  0.0%d%d", tens, units);
+          break;
+        case -2:
+          std::snprintf(out, size, "   0.%d%d", tens, units);
+          break;
+        case -1:
+          std::snprintf(out, size, " %4d.%d", tens, units);
+          break;
+        default:
+          std::snprintf(out, size, " %6d", count);
+          break;
       }
     }
     return;
@@ -68,10 +92,18 @@ void formatDeviationText(bool negative, int decade, int count,
     std::snprintf(out, size, "%3.1e", -magnitude);
   } else {
     switch (decade) {
-      case -5: std::snprintf(out, size, "-0.000%d%d", tens, units); break;
-      case -4: std::snprintf(out, size, "-0.00%d%d", tens, units); break;
-      case -3: std::snprintf(out, size, " -0.0%d%d", tens, units); break;
-      case -2: std::snprintf(out, size, "  -0.%d%d", tens, units); break;
+      case -5:
+        std::snprintf(out, size, "-0.000%d%d", tens, units);
+        break;
+      case -4:
+        std::snprintf(out, size, "-0.00%d%d", tens, units);
+        break;
+      case -3:
+        std::snprintf(out, size, " -0.0%d%d", tens, units);
+        break;
+      case -2:
+        std::snprintf(out, size, "  -0.%d%d", tens, units);
+        break;
       case -1:
         // The integer part keeps its minus sign even when it is zero.
         if (tens == 0) {
@@ -80,15 +112,16 @@ void formatDeviationText(bool negative, int decade, int count,
           std::snprintf(out, size, "%4d.%d", -tens, units);
         }
         break;
-      default: std::snprintf(out, size, "%6d", -count); break;
+      default:
+        std::snprintf(out, size, "%6d", -count);
+        break;
     }
   }
 }
 
 }  // namespace
 
-ReferenceAbsolute referenceAbsoluteCheck(double value, double reference,
-                                         double limit) {
+ReferenceAbsolute referenceAbsoluteCheck(double value, double reference, double limit) {
   ReferenceAbsolute r{};
   const double roundedValue = roundThroughText(value);
   const double roundedReference = roundThroughText(reference);
@@ -98,9 +131,7 @@ ReferenceAbsolute referenceAbsoluteCheck(double value, double reference,
   return r;
 }
 
-ReferencePercentage referencePercentageCheck(double scale, double reference,
-                                             double value,
-                                             double limitPercent) {
+ReferencePercentage referencePercentageCheck(double scale, double reference, double value, double limitPercent) {
   ReferencePercentage r{};
 
   // Percentage deviation: difference, then product, then quotient.
@@ -114,8 +145,7 @@ ReferencePercentage referencePercentageCheck(double scale, double reference,
   // Limit exponent: read after the last 'e' of the "%.2e" text; without an
   // 'e' the search ends on the first character and reads from the second.
   char limitScratch[64];
-  const int length =
-      std::snprintf(limitScratch, sizeof limitScratch, "%.2e", limitPercent);
+  const int length = std::snprintf(limitScratch, sizeof limitScratch, "%.2e", limitPercent);
   int i = length > 0 ? length - 1 : 0;
   while (i > 0 && limitScratch[i] != 'e') {
     --i;
@@ -128,8 +158,7 @@ ReferencePercentage referencePercentageCheck(double scale, double reference,
   const int leadingDigits = std::atoi(&limitScratch[1]);
   r.limitCount = (leadingDigits + 5) / 10;
 
-  formatLimitText(r.limitExponent, r.limitCount, limitPercent, r.limitText,
-                  sizeof r.limitText);
+  formatLimitText(r.limitExponent, r.limitCount, limitPercent, r.limitText, sizeof r.limitText);
 
   // Scale to units of the limit's second significant digit and round half up.
   // The result is at least 0.5 or NaN, since the magnitude is never below 0.
@@ -148,10 +177,7 @@ ReferencePercentage referencePercentageCheck(double scale, double reference,
     if (count == 0 && value != reference) {
       count = 1;
     }
-    r.verdict = (static_cast<double>(r.limitCount) + 1e-21 <
-                 static_cast<double>(count))
-                    ? 1
-                    : 0;
+    r.verdict = (static_cast<double>(r.limitCount) + 1e-21 < static_cast<double>(count)) ? 1 : 0;
     // Reduce to at most two digits, rounding half up at each step; 64 bits
     // keep count + 5 from overflowing just below 2^31.
     decade = r.limitExponent - 1;
@@ -163,8 +189,7 @@ ReferencePercentage referencePercentageCheck(double scale, double reference,
     count = static_cast<int>(wide);
   }
 
-  formatDeviationText(negative, decade, count, magnitude, r.deviationText,
-                      sizeof r.deviationText);
+  formatDeviationText(negative, decade, count, magnitude, r.deviationText, sizeof r.deviationText);
   return r;
 }
 

@@ -23,21 +23,18 @@ struct ReferenceAbsolute {
   double threshold;  // limit * 1.000000001
 };
 
-ReferenceAbsolute referenceAbsoluteCheck(double value, double reference,
-                                         double limit);
+ReferenceAbsolute referenceAbsoluteCheck(double value, double reference, double limit);
 
 struct ReferencePercentage {
-  int verdict;             // decided on the counts, before the reduction
-  double percentage;       // ((value - reference) * 100) / scale
-  int limitExponent;       // decimal exponent of the "%.2e" limit text
-  int limitCount;          // limit rounded to two significant digits, 0..100
+  int verdict;        // decided on the counts, before the reduction
+  double percentage;  // ((value - reference) * 100) / scale
+  int limitExponent;  // decimal exponent of the "%.2e" limit text
+  int limitCount;     // limit rounded to two significant digits, 0..100
   char limitText[64];
   char deviationText[64];
 };
 
-ReferencePercentage referencePercentageCheck(double scale, double reference,
-                                             double value,
-                                             double limitPercent);
+ReferencePercentage referencePercentageCheck(double scale, double reference, double value, double limitPercent);
 
 }  // namespace tavrel8_test
 

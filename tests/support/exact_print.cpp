@@ -17,6 +17,8 @@ std::uint64_t bitsOf(double x) {
   return bits;
 }
 
-std::string quoted(const char *text) { return std::string("\"") + text + "\""; }
+std::string quoted(const char *text) {
+  return std::string("\"") + text + "\"";
+}
 
 }  // namespace tavrel8_test

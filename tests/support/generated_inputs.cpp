@@ -14,7 +14,9 @@ namespace {
 // The fixed seed of every ordinary run; TAVREL8_SEED replays another.
 constexpr std::uint64_t kDefaultSeed = 20261222;
 
-double fromText(const char *text) { return std::strtod(text, nullptr); }
+double fromText(const char *text) {
+  return std::strtod(text, nullptr);
+}
 
 std::uint64_t powerOf(std::uint64_t base, int exponent) {
   std::uint64_t result = 1;
@@ -30,12 +32,16 @@ std::uint64_t environmentNumber(const char *name, std::uint64_t fallback) {
 
 }  // namespace
 
-std::uint64_t runSeed() { return environmentNumber("TAVREL8_SEED", kDefaultSeed); }
-std::uint64_t runCount(std::uint64_t fallback) { return environmentNumber("TAVREL8_DIFFERENTIAL_COUNT", fallback); }
+std::uint64_t runSeed() {
+  return environmentNumber("TAVREL8_SEED", kDefaultSeed);
+}
+std::uint64_t runCount(std::uint64_t fallback) {
+  return environmentNumber("TAVREL8_DIFFERENTIAL_COUNT", fallback);
+}
 
 double InputGenerator::ulpsAway(double x, int maxUlps) {
-  const double direction = chance(0.5) ? std::numeric_limits<double>::infinity()
-                                       : -std::numeric_limits<double>::infinity();
+  const double direction =
+      chance(0.5) ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
   for (int steps = between(0, maxUlps); steps > 0; --steps) x = std::nextafter(x, direction);
   return x;
 }
@@ -49,7 +55,9 @@ double InputGenerator::finiteBits() {
   }
 }
 
-double InputGenerator::acrossDecades() { return signed_(std::pow(10.0, -12.0 + 24.0 * unit())); }
+double InputGenerator::acrossDecades() {
+  return signed_(std::pow(10.0, -12.0 + 24.0 * unit()));
+}
 
 double InputGenerator::fewDecimals() {
   char text[48];
@@ -111,25 +119,38 @@ double InputGenerator::limitAtAnyForm() {
 
 double InputGenerator::nonFinite() {
   switch (below(4)) {
-    case 0: return std::numeric_limits<double>::infinity();
-    case 1: return -std::numeric_limits<double>::infinity();
-    case 2: return std::numeric_limits<double>::quiet_NaN();
-    default: return -std::numeric_limits<double>::quiet_NaN();
+    case 0:
+      return std::numeric_limits<double>::infinity();
+    case 1:
+      return -std::numeric_limits<double>::infinity();
+    case 2:
+      return std::numeric_limits<double>::quiet_NaN();
+    default:
+      return -std::numeric_limits<double>::quiet_NaN();
   }
 }
 
 double InputGenerator::anyValue() {
   switch (below(10)) {
     case 0:
-    case 1: return acrossDecades();
-    case 2: return fewDecimals();
-    case 3: return nearDecimalTie(7);
-    case 4: return exactDecimalTie(7);
-    case 5: return finiteBits();
-    case 6: return signed_(static_cast<double>(below(2000)));
-    case 7: return nearDecimalTie(between(2, 3));
-    case 8: return signed_(limitAtAnyForm());
-    default: return signed_(static_cast<double>(below(std::uint64_t{1} << 40)) * std::pow(10.0, between(-20, 5)));
+    case 1:
+      return acrossDecades();
+    case 2:
+      return fewDecimals();
+    case 3:
+      return nearDecimalTie(7);
+    case 4:
+      return exactDecimalTie(7);
+    case 5:
+      return finiteBits();
+    case 6:
+      return signed_(static_cast<double>(below(2000)));
+    case 7:
+      return nearDecimalTie(between(2, 3));
+    case 8:
+      return signed_(limitAtAnyForm());
+    default:
+      return signed_(static_cast<double>(below(std::uint64_t{1} << 40)) * std::pow(10.0, between(-20, 5)));
   }
 }
 
@@ -137,10 +158,18 @@ AbsoluteInput InputGenerator::absoluteInput() {
   AbsoluteInput in{anyValue(), 0.0, 0.0};
   switch (below(7)) {
     case 0:
-    case 1: in.reference = ulpsAway(in.value, 8); break;
-    case 2: in.reference = in.value * (1.0 + (unit() - 0.5) * 1e-5); break;
-    case 3: in.reference = in.value + fewDecimals(); break;
-    default: in.reference = anyValue(); break;
+    case 1:
+      in.reference = ulpsAway(in.value, 8);
+      break;
+    case 2:
+      in.reference = in.value * (1.0 + (unit() - 0.5) * 1e-5);
+      break;
+    case 3:
+      in.reference = in.value + fewDecimals();
+      break;
+    default:
+      in.reference = anyValue();
+      break;
   }
   if (chance(0.5)) std::swap(in.value, in.reference);
   const std::uint64_t limitKind = below(10);
@@ -171,10 +200,18 @@ double InputGenerator::nearCountBoundary(double reference, double scale, double 
   double units = 0.0;
   switch (below(5)) {
     case 0:
-    case 1: units = static_cast<double>(below(200)); break;
-    case 2: units = static_cast<double>(limitCount + between(-1, 1)); break;
-    case 3: units = 2147483647.0 + static_cast<double>(between(-3, 1)); break;
-    default: units = static_cast<double>(below(1000000)); break;
+    case 1:
+      units = static_cast<double>(below(200));
+      break;
+    case 2:
+      units = static_cast<double>(limitCount + between(-1, 1));
+      break;
+    case 3:
+      units = 2147483647.0 + static_cast<double>(between(-3, 1));
+      break;
+    default:
+      units = static_cast<double>(below(1000000));
+      break;
   }
   if (chance(0.7)) units += 0.5;
   char text[48];

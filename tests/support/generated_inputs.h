@@ -29,14 +29,14 @@ class InputGenerator {
   PercentageInput percentageInput();
 
   // The kinds of double the inputs are made of.
-  double finiteBits();                      // any finite bit pattern
-  double acrossDecades();                   // 1e-12 to 1e12, either sign
-  double fewDecimals();                     // 5.15, 0.1049, 2147483.645
-  double nearDecimalTie(int digits);        // the double nearest to d..d5eQ, +-2 ulps
-  double exactDecimalTie(int digits);       // d..d5 exactly a double (1234567.5), +-2 ulps
-  double limitAtAnyForm();                  // every limit text form, the carry, 0, < 0
-  double nonFinite();                       // +-inf, NaN
-  double anyValue();                        // a mix of the above
+  double finiteBits();                 // any finite bit pattern
+  double acrossDecades();              // 1e-12 to 1e12, either sign
+  double fewDecimals();                // 5.15, 0.1049, 2147483.645
+  double nearDecimalTie(int digits);   // the double nearest to d..d5eQ, +-2 ulps
+  double exactDecimalTie(int digits);  // d..d5 exactly a double (1234567.5), +-2 ulps
+  double limitAtAnyForm();             // every limit text form, the carry, 0, < 0
+  double nonFinite();                  // +-inf, NaN
+  double anyValue();                   // a mix of the above
 
   std::uint64_t below(std::uint64_t n) { return random_() % n; }
   bool chance(double p) { return unit() < p; }
