@@ -2,8 +2,10 @@
 // verdict, every deviation bit and every text character must agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "reference/c_library_route.h"
@@ -54,6 +56,53 @@ std::string describe(const PercentageInput &in) {
          exact(in.value) + ", limitPercent " + exact(in.limitPercent) + ")";
 }
 
+// Which text forms an input reached, by the route's texts: a generator that
+// stopped reaching one would leave that form untested without failing.
+std::string limitForm(const ReferencePercentage &route) {
+  const int e = route.limitExponent;
+  std::string form = e >= 2    ? "limit exponential, large"
+                     : e <= -5 ? "limit exponential, small"
+                               : "limit exponent " + std::to_string(e);
+  return route.limitCount == 100 ? form + ", count 100" : form;
+}
+
+std::string deviationForm(const char *text) {
+  const std::string t = text;
+  const std::size_t minus = t.find('-');
+  const bool negative = minus != std::string::npos && minus < t.find('e');  // not the exponent's sign
+  const std::string sign = negative ? "negative" : "positive";
+  if (t[0] == '>') return "deviation overflow, " + sign;
+  if (t.find('e') != std::string::npos || t.find("nan") != std::string::npos) return "deviation exponential, " + sign;
+  const std::size_t point = t.find('.');
+  return "deviation " + sign +
+         (point == std::string::npos ? " whole" : ", decimals " + std::to_string(t.size() - point - 1));
+}
+
+void expectEveryForm(const std::map<std::string, long long> &reached) {
+  const std::string required[] = {"limit exponent -4",
+                                  "limit exponent -3",
+                                  "limit exponent -2",
+                                  "limit exponent -1",
+                                  "limit exponent 0",
+                                  "limit exponent 1",
+                                  "limit exponential, large",
+                                  "limit exponential, small",
+                                  "limit exponent -4, count 100",
+                                  "limit exponent -1, count 100",
+                                  "limit exponent 0, count 100",
+                                  "limit exponent 1, count 100"};
+  for (const std::string &form : required) EXPECT_TRUE(reached.count(form) != 0) << "no input reached " << form;
+  for (const char *sign : {"positive", "negative"}) {
+    for (const char *kind :
+         {" whole", ", decimals 1", ", decimals 2", ", decimals 3", ", decimals 4", ", decimals 5"}) {
+      EXPECT_TRUE(reached.count(std::string("deviation ") + sign + kind) != 0) << "no input reached " << sign << kind;
+    }
+    EXPECT_TRUE(reached.count(std::string("deviation overflow, ") + sign) != 0) << sign;
+    EXPECT_TRUE(reached.count(std::string("deviation exponential, ") + sign) != 0) << sign;
+  }
+  for (const auto &form : reached) std::printf("%10lld  %s\n", form.second, form.first.c_str());
+}
+
 TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
   InputGenerator generate(seed_);
   for (std::uint64_t i = 0; i < count_; ++i) {
@@ -70,9 +119,14 @@ TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
 
 TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
   InputGenerator generate(seed_ + 1);
+  std::map<std::string, long long> reached;
   for (std::uint64_t i = 0; i < count_; ++i) {
     const PercentageInput in = generate.percentageInput();
     const ReferencePercentage route = referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent);
+    ++reached[limitForm(route)];
+    ++reached[deviationForm(route.deviationText)];
+    ++reached[route.verdict == 1 ? "verdict 1" : "verdict 0"];
+    if (std::isnan(route.percentage)) ++reached["percentage NaN"];
     char limitText[TAVREL8_MATH_TEXT_CAPACITY];
     char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
     const int verdict =
@@ -84,6 +138,7 @@ TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
                quoted(deviationText) + ", expected " + std::to_string(expected) + " " + quoted(route.limitText) + " " +
                quoted(route.deviationText));
   }
+  if (count_ >= kInputsPerRun) expectEveryForm(reached);
 }
 
 }  // namespace
