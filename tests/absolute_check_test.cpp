@@ -43,14 +43,16 @@ TEST(AbsoluteCheck, RoundsBothValuesToSevenDigitsAndWidensTheLimit) {
 }
 
 TEST(AbsoluteCheck, ADeviationEqualToTheThresholdPasses) {
-  // 0.5 * 1.000000001 is a double; a limit that widens to exactly the deviation.
-  const double limit = 0.5;
-  const double threshold = limit * 1.000000001;
-  double deviation = 0.0;
-  EXPECT_EQ(tavrel8Math_povCheckValueAbs(threshold, 0.0, limit, &deviation), 0);
-  EXPECT_EQ(tavrel8Math_povCheckValueAbs(std::nextafter(threshold, 1.0), 0.0, limit, &deviation), 0)
-      << "seven-digit rounding hides one ulp";
-  EXPECT_EQ(tavrel8Math_povCheckValueAbs(0.5000006, 0.0, limit, &deviation), 1);
+  // 0x1.fffffff768fap-1 * 1.000000001 is exactly 1: the threshold equals the
+  // deviation of 1 from 0. One ulp less and it does not.
+  const AbsoluteCase cases[] = {
+      {1.0, 0.0, 0x1.fffffff768fap-1, 0, 1.0},
+      {1.0, 0.0, 0x1.fffffff768f9fp-1, 1, 1.0},
+      {0.0, -1.0, 0x1.fffffff768fap-1, 0, 1.0},
+      // -7305000000.000002 and 859664 round to values exactly the threshold apart.
+      {-0x1.b369744000002p+32, 0x1.a3c2p+19, 0x1.b3769248b1b32p+32, 0, 7305859664.0},
+  };
+  for (const AbsoluteCase &c : cases) expectCase(c);
 }
 
 TEST(AbsoluteCheck, ExchangingValueAndReferenceChangesNothing) {

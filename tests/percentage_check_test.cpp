@@ -72,6 +72,18 @@ TEST(PercentageCheck, ReducesLargeCountsOneDigitAtATime) {
       {100, 0, 99.4, 15, 1, "    15", "     99"},
       {100, 0, 99.6, 15, 1, "    15", ">100.0"},  // 99.6 rounds to 100: decade 1
       {100, 0, -150, 15, 1, "    15", "> -100.0"},
+      // 21.47483647 is 2147483647 units of 1e-8, the largest count there is.
+      {100, 0, -21.47483647, 5.4e-7, 1, "5.4e-07", "   -22"},
+  };
+  expectCases(cases);
+}
+
+TEST(PercentageCheck, RoundsHalfUpToTheLimitsResolution) {
+  const PercentageCase cases[] = {
+      {100, 0, 2.5, 15, 0, "    15", "      3"},    // 2.5 units: 3, not the even 2
+      {100, 0, 0.25, 1.5, 0, "   1.5", "    0.3"},  // 0.25 is exact: 2.5 units of 0.1
+      {100, 0, 1.45, 1.5, 0, "   1.5", "    1.5"},  // below 1.45, but ten times it rounds to 14.5
+      {100, 0, -0.35, 1.5, 0, "   1.5", "  -0.4"},
   };
   expectCases(cases);
 }
@@ -90,7 +102,10 @@ TEST(PercentageCheck, TakesTheOverflowOutcomeBeyondACount) {
 
 TEST(PercentageCheck, ANegativeZeroPercentageIsNotNegative) {
   // (0 - 0) * 100 / -1 is -0: not negative, but printed with its sign.
-  const PercentageCase cases[] = {{-1, 0, 0, 1e-6, 0, "1.0e-06", "-0.0e+00"}};
+  const PercentageCase cases[] = {
+      {-1, 0, 0, 1e-6, 0, "1.0e-06", "-0.0e+00"},
+      {-1, 0, 0, 1.5, 0, "   1.5", "    0.0"},  // the fixed forms show no sign
+  };
   expectCases(cases);
 }
 

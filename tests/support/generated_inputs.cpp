@@ -186,8 +186,10 @@ AbsoluteInput InputGenerator::absoluteInput() {
     in.limit = finiteBits();
   }
   if (chance(0.005)) {
-    double *slots[] = {&in.value, &in.reference, &in.limit};
-    *slots[below(3)] = nonFinite();
+    double *slots[] = {&in.value, &in.reference, &in.limit, &in.value};
+    const std::uint64_t slot = below(4);
+    *slots[slot] = nonFinite();
+    if (slot == 3) in.reference = in.value;  // equal infinities (or NaNs)
   }
   return in;
 }
@@ -250,8 +252,10 @@ PercentageInput InputGenerator::percentageInput() {
     in.value = in.reference;
   }
   if (chance(0.005)) {
-    double *slots[] = {&in.scale, &in.reference, &in.value, &in.limitPercent};
-    *slots[below(4)] = nonFinite();
+    double *slots[] = {&in.scale, &in.reference, &in.value, &in.limitPercent, &in.value};
+    const std::uint64_t slot = below(5);
+    *slots[slot] = nonFinite();
+    if (slot == 4) in.reference = in.value;  // equal infinities (or NaNs)
   }
   return in;
 }
