@@ -72,7 +72,8 @@ TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value
  * of the limit's second digit; the verdict is 1 when it then exceeds the
  * limit. A deviation that exists is never rounded to zero. A zero scale fails
  * unless value == reference; a zero or negative limit fails every value that
- * differs from reference; NaN fails unless value == reference.
+ * differs from reference (an infinite or NaN limit counts as zero); NaN
+ * fails unless value == reference.
  *
  * limitText receives the rounded limit and deviationText the rounded
  * deviation, both right-aligned for a report (at most 9 characters each plus
