@@ -56,14 +56,14 @@ double InputGenerator::finiteBits() {
 }
 
 double InputGenerator::acrossDecades() {
-  return signed_(std::pow(10.0, -12.0 + 24.0 * unit()));
+  return withRandomSign(std::pow(10.0, -12.0 + 24.0 * unit()));
 }
 
 double InputGenerator::fewDecimals() {
   char text[48];
   const std::uint64_t mantissa = below(powerOf(10, between(1, 9)));
   std::snprintf(text, sizeof text, "%llue-%d", static_cast<unsigned long long>(mantissa), between(0, 4));
-  return signed_(fromText(text));
+  return withRandomSign(fromText(text));
 }
 
 double InputGenerator::nearDecimalTie(int digits) {
@@ -73,7 +73,7 @@ double InputGenerator::nearDecimalTie(int digits) {
   for (int i = 1; i < digits; ++i) text[length++] = static_cast<char>('0' + below(10));
   const int exponent = chance(0.8) ? between(-12, 12) : between(-300, 300);
   std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "5e%d", exponent);
-  return signed_(ulpsAway(fromText(text), 2));
+  return withRandomSign(ulpsAway(fromText(text), 2));
 }
 
 double InputGenerator::exactDecimalTie(int digits) {
@@ -96,7 +96,7 @@ double InputGenerator::exactDecimalTie(int digits) {
     t *= 5;
     ++s;
   }
-  return signed_(ulpsAway(std::ldexp(static_cast<double>(t), s - k), 2));
+  return withRandomSign(ulpsAway(std::ldexp(static_cast<double>(t), s - k), 2));
 }
 
 double InputGenerator::limitAtAnyForm() {
@@ -144,13 +144,13 @@ double InputGenerator::anyValue() {
     case 5:
       return finiteBits();
     case 6:
-      return signed_(static_cast<double>(below(2000)));
+      return withRandomSign(static_cast<double>(below(2000)));
     case 7:
       return nearDecimalTie(between(2, 3));
     case 8:
-      return signed_(limitAtAnyForm());
+      return withRandomSign(limitAtAnyForm());
     default:
-      return signed_(static_cast<double>(below(std::uint64_t{1} << 40)) * std::pow(10.0, between(-20, 5)));
+      return withRandomSign(static_cast<double>(below(std::uint64_t{1} << 40)) * std::pow(10.0, between(-20, 5)));
   }
 }
 
@@ -197,8 +197,7 @@ AbsoluteInput InputGenerator::absoluteInput() {
 double InputGenerator::nearCountBoundary(double reference, double scale, double limitPercent) {
   // A percentage of (j + 0.5) or j units of the limit's second digit: the
   // places where rounding or the verdict turns.
-  const int exponent = referencePercentageCheck(1.0, 0.0, 0.0, limitPercent).limitExponent;
-  const int limitCount = referencePercentageCheck(1.0, 0.0, 0.0, limitPercent).limitCount;
+  const ReferencePercentage limit = referencePercentageCheck(1.0, 0.0, 0.0, limitPercent);
   double units = 0.0;
   switch (below(5)) {
     case 0:
@@ -206,7 +205,7 @@ double InputGenerator::nearCountBoundary(double reference, double scale, double 
       units = static_cast<double>(below(200));
       break;
     case 2:
-      units = static_cast<double>(limitCount + between(-1, 1));
+      units = static_cast<double>(limit.limitCount + between(-1, 1));
       break;
     case 3:
       units = 2147483647.0 + static_cast<double>(between(-3, 1));
@@ -217,8 +216,8 @@ double InputGenerator::nearCountBoundary(double reference, double scale, double 
   }
   if (chance(0.7)) units += 0.5;
   char text[48];
-  std::snprintf(text, sizeof text, "%.1fe%d", units, exponent - 1);
-  const double percentage = signed_(fromText(text));
+  std::snprintf(text, sizeof text, "%.1fe%d", units, limit.limitExponent - 1);
+  const double percentage = withRandomSign(fromText(text));
   return ulpsAway(reference + percentage * scale / 100.0, 2);
 }
 

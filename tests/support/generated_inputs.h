@@ -3,8 +3,9 @@
 // limits at every text form, verdict boundaries, counts next to 2^31).
 //
 // Every draw comes from one std::mt19937_64, whose sequence the standard
-// fixes, through arithmetic of our own, so a seed replays the same inputs on
-// every platform.
+// fixes, through arithmetic of our own rather than the standard
+// distributions, whose results differ between C++ libraries: a seed replays
+// the same inputs wherever strtod and pow give the same doubles.
 #ifndef TAVREL8_TESTS_GENERATED_INPUTS_H
 #define TAVREL8_TESTS_GENERATED_INPUTS_H
 
@@ -44,7 +45,7 @@ class InputGenerator {
  private:
   double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
   int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint64_t>(high - low + 1))); }
-  double signed_(double x) { return chance(0.5) ? -x : x; }
+  double withRandomSign(double x) { return chance(0.5) ? -x : x; }
   double ulpsAway(double x, int maxUlps);
   double nearCountBoundary(double reference, double scale, double limitPercent);
 
