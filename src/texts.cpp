@@ -6,7 +6,8 @@
 namespace tavrel8 {
 namespace {
 
-// Appends to a caller's buffer; every form below is at most 9 characters.
+// Appends to a caller's buffer and terminates it when it goes out of scope;
+// every form below is at most 9 characters.
 class TextWriter {
  public:
   explicit TextWriter(char *destination) : next_(destination) {}
