@@ -20,22 +20,22 @@
 #define TAVREL8_MATH_H
 
 #if defined(_WIN32) || defined(__CYGWIN__)
-#if defined(TAVREL8_MATH_BUILDING)
+#  if defined(TAVREL8_MATH_BUILDING)
 /* The DLL publishes its names through tavrel8_math.def. */
-#define TAVREL8_MATH_API
-#else
-#define TAVREL8_MATH_API __declspec(dllimport)
-#endif
+#    define TAVREL8_MATH_API
+#  else
+#    define TAVREL8_MATH_API __declspec(dllimport)
+#  endif
 #elif defined(__GNUC__)
-#define TAVREL8_MATH_API __attribute__((visibility("default")))
+#  define TAVREL8_MATH_API __attribute__((visibility("default")))
 #else
-#define TAVREL8_MATH_API
+#  define TAVREL8_MATH_API
 #endif
 
 #if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
-#define TAVREL8_MATH_CALL __stdcall
+#  define TAVREL8_MATH_CALL __stdcall
 #else
-#define TAVREL8_MATH_CALL
+#  define TAVREL8_MATH_CALL
 #endif
 
 /* Size of a text buffer that is always enough. No text is longer than 9

@@ -10,11 +10,11 @@
 #include <limits>
 
 #if defined(__FAST_MATH__)
-#error "tavrel8_math must not be built with fast-math: it reorders and contracts double arithmetic"
+#  error "tavrel8_math must not be built with fast-math: it reorders and contracts double arithmetic"
 #endif
 
 #if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
-#error "tavrel8_math must not be built with finite-math-only: NaN and infinities are valid inputs"
+#  error "tavrel8_math must not be built with finite-math-only: NaN and infinities are valid inputs"
 #endif
 
 // 0 means every double expression is evaluated in double; x87 builds (2) keep

@@ -13,17 +13,17 @@
 #include "tavrel8_math.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TAVREL8_TEST_OWN_MALLOC 0  // the sanitizers own malloc
+#  define TAVREL8_TEST_OWN_MALLOC 0  // the sanitizers own malloc
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define TAVREL8_TEST_OWN_MALLOC 0
-#endif
+#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#    define TAVREL8_TEST_OWN_MALLOC 0
+#  endif
 #endif
 #if !defined(TAVREL8_TEST_OWN_MALLOC) && defined(__GLIBC__)
-#define TAVREL8_TEST_OWN_MALLOC 1
+#  define TAVREL8_TEST_OWN_MALLOC 1
 #endif
 #if !defined(TAVREL8_TEST_OWN_MALLOC)
-#define TAVREL8_TEST_OWN_MALLOC 0
+#  define TAVREL8_TEST_OWN_MALLOC 0
 #endif
 
 namespace {
