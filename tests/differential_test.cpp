@@ -46,16 +46,6 @@ class Differential : public ::testing::Test {
   long long failures_ = 0;
 };
 
-std::string describe(const AbsoluteInput &in) {
-  return "absolute check(value " + exact(in.value) + ", reference " + exact(in.reference) + ", limit " +
-         exact(in.limit) + ")";
-}
-
-std::string describe(const PercentageInput &in) {
-  return "percentage check(scale " + exact(in.scale) + ", reference " + exact(in.reference) + ", value " +
-         exact(in.value) + ", limitPercent " + exact(in.limitPercent) + ")";
-}
-
 // Which text forms an input reached, by the route's texts: a generator that
 // stopped reaching one would leave that form untested without failing.
 std::string limitForm(const ReferencePercentage &route) {

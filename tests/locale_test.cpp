@@ -43,10 +43,7 @@ TEST(Locale, ADecimalCommaChangesNothing) {
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     const RecordedInput &in = inputs[i];
     ASSERT_TRUE(inCommaLocale[i] == inCLocale[i])
-        << "absolute " << exact(in.absolute.value) << " " << exact(in.absolute.reference) << " "
-        << exact(in.absolute.limit) << "; percentage " << exact(in.percentage.scale) << " "
-        << exact(in.percentage.reference) << " " << exact(in.percentage.value) << " "
-        << exact(in.percentage.limitPercent) << ": " << quoted(inCommaLocale[i].limitText) << " "
+        << describe(in.absolute) << "; " << describe(in.percentage) << ": " << quoted(inCommaLocale[i].limitText) << " "
         << quoted(inCommaLocale[i].deviationText) << " against " << quoted(inCLocale[i].limitText) << " "
         << quoted(inCLocale[i].deviationText);
   }

@@ -23,7 +23,7 @@ TEST(OutputPointers, NullDeviationGivesTheSameVerdict) {
     double deviation = 0.0;
     ASSERT_EQ(tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, nullptr),
               tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, &deviation))
-        << exact(in.value) << " " << exact(in.reference) << " " << exact(in.limit);
+        << describe(in);
   }
 }
 
@@ -35,8 +35,7 @@ TEST(OutputPointers, NullTextsGiveTheSameVerdictAndTheOtherText) {
     char aloneLimit[TAVREL8_MATH_TEXT_CAPACITY], aloneDeviation[TAVREL8_MATH_TEXT_CAPACITY];
     const int verdict =
         tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText, deviationText);
-    const std::string where =
-        exact(in.scale) + " " + exact(in.reference) + " " + exact(in.value) + " " + exact(in.limitPercent);
+    const std::string where = describe(in);
     ASSERT_EQ(tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, nullptr, nullptr),
               verdict)
         << where;
@@ -76,8 +75,7 @@ TEST(OutputPointers, TextsNeverWritePastTheirTenthByte) {
     std::memset(deviationText, kCanary, sizeof deviationText);
     tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent,
                                   reinterpret_cast<char *>(limitText), reinterpret_cast<char *>(deviationText));
-    const std::string where =
-        exact(in.scale) + " " + exact(in.reference) + " " + exact(in.value) + " " + exact(in.limitPercent);
+    const std::string where = describe(in);
     ASSERT_TRUE(keepsWithinTenBytes(limitText)) << where;
     ASSERT_TRUE(keepsWithinTenBytes(deviationText)) << where;
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "reference/c_library_route.h"
+#include "support/exact_print.h"
 
 namespace tavrel8_test {
 namespace {
@@ -31,6 +32,16 @@ std::uint64_t environmentNumber(const char *name, std::uint64_t fallback) {
 }
 
 }  // namespace
+
+std::string describe(const AbsoluteInput &in) {
+  return "absolute check(value " + exact(in.value) + ", reference " + exact(in.reference) + ", limit " +
+         exact(in.limit) + ")";
+}
+
+std::string describe(const PercentageInput &in) {
+  return "percentage check(scale " + exact(in.scale) + ", reference " + exact(in.reference) + ", value " +
+         exact(in.value) + ", limitPercent " + exact(in.limitPercent) + ")";
+}
 
 std::uint64_t runSeed() {
   return environmentNumber("TAVREL8_SEED", kDefaultSeed);

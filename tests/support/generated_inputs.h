@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace tavrel8_test {
 
@@ -51,6 +52,10 @@ class InputGenerator {
 
   std::mt19937_64 random_;
 };
+
+// An input as a failure message shows it, every double exactly.
+std::string describe(const AbsoluteInput &in);
+std::string describe(const PercentageInput &in);
 
 // The seed of a run: TAVREL8_SEED if set, else the fixed default.
 std::uint64_t runSeed();
