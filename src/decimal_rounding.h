@@ -3,6 +3,7 @@
 #define TAVREL8_DECIMAL_ROUNDING_H
 
 #include "ieee_double.h"
+#include "powers_of_ten.h"
 
 namespace tavrel8 {
 
@@ -20,10 +21,6 @@ struct ThreeDigitScientific {
   int digits;
 };
 ThreeDigitScientific roundToThreeDigits(double x);
-
-// The double nearest to 10^n: +infinity above 10^308, 0 below 10^-307 (the
-// percentage check never asks for those, see its comments).
-double powerOfTen(int n);
 
 }  // namespace tavrel8
 

@@ -54,9 +54,22 @@ struct ReducedCount {
   int decade;
 };
 
+// The first place at which a count no longer fits two digits.
+constexpr std::int32_t kThreeDigits = 100;
+
+std::int32_t tenthHalfUp(std::int32_t count) {
+  return count / 10 + (count % 10 >= 5 ? 1 : 0);  // (count + 5) / 10 without overflow
+}
+
 ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
-  while (count >= 100) {
-    count = count / 10 + (count % 10 >= 5 ? 1 : 0);  // (count + 5) / 10 without overflow
+  // Most counts need no step or one: the first is taken or not by a mask,
+  // not by a branch that would go either way at random.
+  const std::int32_t firstStep = count >= kThreeDigits ? 1 : 0;
+  const std::int32_t stepMask = -firstStep;
+  count = (tenthHalfUp(count) & stepMask) | (count & ~stepMask);
+  decade += firstStep;
+  while (count >= kThreeDigits) {
+    count = tenthHalfUp(count);
     ++decade;
   }
   return {static_cast<int>(count), decade};
