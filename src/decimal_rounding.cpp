@@ -4,16 +4,11 @@
 #include <cmath>
 #include <system_error>
 
-#include "leading_digits.h"
-
 namespace tavrel8 {
 namespace {
 
 // Long enough for any double in "%.6e" ("-4.940656e-324" is 14 characters).
 constexpr int kScientificScratch = 32;
-
-// Three digits rounded up past 999: 9.995 prints as 1.00e+01.
-constexpr int kThreeDigitCarry = 1000;
 
 int digitValue(char c) {
   return c - '0';
@@ -27,7 +22,8 @@ int parseExponent(const char *sign, const char *end) {
   return *sign == '-' ? -magnitude : magnitude;
 }
 
-// The printing route, for every double: exact, and slow.
+}  // namespace
+
 double sevenDigitsThroughText(double x) {
   if (std::isnan(x)) return std::copysign(std::numeric_limits<double>::quiet_NaN(), x);
   if (std::isinf(x)) return x;
@@ -49,30 +45,6 @@ ThreeDigitScientific threeDigitsThroughText(double x) {
   const int exponent = parseExponent(first + 5, printed.ptr);
   if (x <= 0.0) return {exponent, 0};
   return {exponent, digitValue(first[0]) * 100 + digitValue(first[2]) * 10 + digitValue(first[3])};
-}
-
-}  // namespace
-
-double roundToSevenDigits(double x) {
-  if (x == 0.0) return x;  // "0.000000e+00" reads back as the zero it was, sign included
-  const ScaledDigits seven = scaledDigits<7>(std::fabs(x));
-  if (!seven.found()) return sevenDigitsThroughText(x);
-  // The digits and the power of ten are exact, so one division or
-  // multiplication, rounded to nearest, gives the double nearest to the
-  // seven-digit decimal: what reading its text back gives.
-  const double rounded =
-      seven.shift >= 0 ? seven.digits / exactPowerOfTen(seven.shift) : seven.digits * exactPowerOfTen(-seven.shift);
-  return std::copysign(rounded, x);
-}
-
-ThreeDigitScientific roundToThreeDigits(double x) {
-  if (x == 0.0) return {0, 0};  // "0.00e+00"
-  const ScaledDigits three = scaledDigits<3>(std::fabs(x));
-  if (!three.found()) return threeDigitsThroughText(x);
-  const int digits = static_cast<int>(three.digits);
-  const int exponent = 2 - three.shift;
-  if (digits == kThreeDigitCarry) return {exponent + 1, x > 0.0 ? kThreeDigitCarry / 10 : 0};
-  return {exponent, x > 0.0 ? digits : 0};
 }
 
 }  // namespace tavrel8

@@ -24,6 +24,7 @@ double aboveHalf(double magnitude, int shift, double half) {
 // Ties are common in decimal data (1.125, 0.375), so the choices below are
 // arithmetic rather than branches that would go either way at random.
 double roundNearHalf(double magnitude, int shift, double scaled, double nearest) {
+  if (shift < -kLargestExactPowerOfTen || shift > kLargestExactPowerOfTen) return 0.0;
   const double below = nearest - static_cast<double>(scaled < nearest);
   const double above = aboveHalf(magnitude, shift, below + kHalf);
   const bool belowIsOdd = static_cast<std::int32_t>(below) % 2 != 0;  // below 10^7

@@ -17,7 +17,7 @@ namespace tavrel8 {
 struct ScaledDigits {
   double digits;  // 10^(kDigits-1) to 10^kDigits (a carry: 9.995 to 3 digits is 1000);
                   // 0 outside the range decided here, where only printing tells
-  int shift;      // -22 to 22, so 10^|shift| is a double exactly
+  int shift;      // -22 to 22 when scaled with exact powers only
   bool found() const { return digits != 0.0; }
 };
 
@@ -42,11 +42,11 @@ constexpr int kDecadeOffset = 400;
 // 2^52 again is exact.
 constexpr double kWholeNumberRounder = 0x1p52;
 
-// The scaled value is one rounding of an operation on exact operands, below
-// 10^7 < 2^24 where an ulp is at most 2^-29: it lies within 2^-30 of the
-// exact value. Farther than 2^-20 from a half it rounds as the exact value
-// does; nearer, an exact comparison with the half decides (about two scaled
-// values in a million).
+// The scaled value is magnitude times the nearest double to 10^shift,
+// rounded: two roundings of 2^-53 relative each, so below 10^7 it lies within
+// 10^7 2^-52 < 2^-28 of the exact value. Farther than 2^-20 from a half it
+// rounds as the exact value does; nearer, an exact comparison with the half
+// decides (about two scaled values in a million).
 constexpr double kTieGuard = 0x1p-20;
 constexpr double kHalf = 0.5;
 
@@ -70,38 +70,51 @@ constexpr double powerOfTenLiteral(int n) {
 }
 
 // magnitude 10^shift rounded to a whole number exactly, where its rounded
-// value `scaled` lies within kTieGuard of the half next to `nearest`.
+// value `scaled` lies within kTieGuard of the half next to `nearest`; 0
+// where 10^shift is not a double exactly, which the comparison needs.
 double roundNearHalf(double magnitude, int shift, double scaled, double nearest);
 
 }  // namespace leading_digits_detail
 
-// The kDigits leading digits of a positive double. Decided for normal
-// doubles from about 10^(kDigits - 23) to 10^(kDigits + 21), where the
-// scaling power has an exponent from -22 to 22.
-template <int kDigits>
-ScaledDigits scaledDigits(double magnitude) {
+// How far the scaling may reach: to the powers of ten that are doubles
+// exactly, for a caller that scales the digits back, or to every power the
+// table holds.
+enum class ScalingRange { kExactPowers, kAllPowers };
+
+// The kDigits leading digits of a positive double, for normal doubles whose
+// scaling power lies in kRange.
+template <int kDigits, ScalingRange kRange>
+inline ScaledDigits scaledDigits(double magnitude) {
   // At least 2 digits keep the half 10.5 or more (see roundNearHalf); at
-  // most 7 keep the scaled value below 2^24 (see kTieGuard) and in an int32.
+  // most 7 keep the scaled value below 10^7 (see kTieGuard) and in an int32.
   static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
   namespace detail = leading_digits_detail;
   constexpr double kLowest = detail::powerOfTenLiteral(kDigits - 1);
   constexpr double kBeyond = detail::powerOfTenLiteral(kDigits);
+  constexpr bool kExact = kRange == ScalingRange::kExactPowers;
+  constexpr int kLowestShift = kExact ? -kLargestExactPowerOfTen : kSmallestPowerOfTen;
+  constexpr int kHighestShift = kExact ? kLargestExactPowerOfTen : kLargestPowerOfTen;
   constexpr ScaledDigits kUndecided = {0.0, 0};
 
   const int field = detail::exponentField(magnitude);
   if (field == 0 || field == detail::kNonFiniteField) return kUndecided;
+  // 10^lowerDecade <= 2^b <= magnitude < 2^(b + 1) < 10^(lowerDecade + 2):
+  // the decade is this one or the next, told by the table's power of the
+  // next (-307 to 308), without a branch.
   const int lowerDecade = detail::decadeOfPowerOfTwo(field - detail::kExponentBias);
-  // magnitude < 2^(b + 1) < 10^(lowerDecade + 2): the decade is this one or
-  // the next, whose power (-307 to 308) the table holds.
-  const int exponent = lowerDecade + (magnitude >= kNearestPowersOfTen[lowerDecade + 1 - kSmallestPowerOfTen] ? 1 : 0);
-  const int shift = kDigits - 1 - exponent;
-  if (shift < -kLargestExactPowerOfTen || shift > kLargestExactPowerOfTen) return kUndecided;
-  const double scaled = shift >= 0 ? magnitude * exactPowerOfTen(shift) : magnitude / exactPowerOfTen(-shift);
-  // A rounded power of ten misjudges the decade within an ulp of itself.
-  if (!(scaled >= kLowest && scaled < kBeyond)) return kUndecided;
+  const bool nextDecade = magnitude >= powerOfTenInTable(lowerDecade + 1);
+  const int shift = kDigits - 1 - lowerDecade - static_cast<int>(nextDecade);
+  if (shift < kLowestShift || shift > kHighestShift) return kUndecided;
+  const double scaled = magnitude * powerOfTenInTable(shift);
+  // A rounded power misjudges the decade within an ulp of itself: then the
+  // scaled value lies within kTieGuard of 10^(kDigits - 1) or 10^kDigits,
+  // which is also the nearest whole number in the right decade (9999999.99..
+  // and 10000000.00.. both round to 10^7, that is 1.000000 times 10^(e + 1)).
+  // Anything else would mean a wrong decade.
+  if (!(scaled > kLowest - detail::kTieGuard && scaled < kBeyond + detail::kTieGuard)) return kUndecided;
 
   const double nearest = (scaled + detail::kWholeNumberRounder) - detail::kWholeNumberRounder;
-  const double fromNearest = scaled - nearest;  // exact: both at least 10, at most 1/2 apart
+  const double fromNearest = scaled - nearest;  // exact: both near 10 or more, at most 1/2 apart
   if (std::fabs(fromNearest) < detail::kHalf - detail::kTieGuard) return {nearest, shift};
   return {detail::roundNearHalf(magnitude, shift, scaled, nearest), shift};
 }

@@ -91,17 +91,19 @@ extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, dou
 
   const DeviationCount deviation = countDeviation(magnitude, limit.exponent);
   int verdict = 1;
-  ReducedCount shown = {0, kOverflowDecade};
+  std::int32_t count = 0;
   if (!deviation.overflow) {
     // A deviation that exists is never judged or shown as zero.
-    const std::int32_t count = deviation.count == 0 && differs ? 1 : deviation.count;
+    count = deviation.count == 0 && differs ? 1 : deviation.count;
     verdict = static_cast<double>(limit.count) + kLimitCountEpsilon < static_cast<double>(count) ? 1 : 0;
     // A NaN percentage of differing values counts 1 and would pass any limit
     // of at least one unit: a failed measurement reported as a pass.
     if (std::isnan(percentage) && differs) verdict = 1;
-    shown = reduceToTwoDigits(count, limit.exponent - 1);
   }
   if (deviationText != nullptr) {
+    // The reduction only shapes the text; the verdict is decided above.
+    const ReducedCount shown =
+        deviation.overflow ? ReducedCount{0, kOverflowDecade} : reduceToTwoDigits(count, limit.exponent - 1);
     tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;

@@ -27,6 +27,11 @@ inline double powerOfTen(int n) {
   return kNearestPowersOfTen[n - kSmallestPowerOfTen];
 }
 
+// The nearest double to 10^n, for kSmallestPowerOfTen <= n <= kLargestPowerOfTen.
+inline double powerOfTenInTable(int n) {
+  return kNearestPowersOfTen[n - kSmallestPowerOfTen];
+}
+
 // 10^n itself, for 0 <= n <= kLargestExactPowerOfTen.
 inline double exactPowerOfTen(int n) {
   return kNearestPowersOfTen[n - kSmallestPowerOfTen];

@@ -29,28 +29,50 @@ char *throughText(double x, char *destination) {
   return copy(std::string_view(text, static_cast<std::size_t>(printed.ptr - text)), destination);
 }
 
+// "00" to "99", so that two digits take one copy.
+struct DigitPairs {
+  char pair[100][2];
+};
+constexpr DigitPairs kDigitPairs = [] {
+  DigitPairs pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs.pair[n][0] = static_cast<char>('0' + n / 10);
+    pairs.pair[n][1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// "e+05", "e-300": the sign and at least two digits.
+char *writeExponent(int exponent, char *next) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int hundreds = magnitude / 100;
+  next[0] = 'e';
+  next[1] = exponent < 0 ? '-' : '+';
+  next[2] = digitCharacter(hundreds);  // overwritten below when there are two digits
+  next += hundreds > 0 ? 3 : 2;
+  std::memcpy(next, kDigitPairs.pair[magnitude - 100 * hundreds], 2);
+  return next + 2;
+}
+
 }  // namespace
 
 char *writeShortScientific(double x, char *destination) {
-  if (x == 0.0) return copy(std::signbit(x) ? "-0.0e+00" : "0.0e+00", destination);
-  const ScaledDigits two = scaledDigits<2>(std::fabs(x));
-  if (!two.found()) return throughText(x, destination);
+  const ScaledDigits two = scaledDigits<2, ScalingRange::kAllPowers>(std::fabs(x));
+  if (!two.found()) {
+    if (x == 0.0) return copy(std::signbit(x) ? "-0.0e+00" : "0.0e+00", destination);
+    return throughText(x, destination);
+  }
   const bool carried = static_cast<int>(two.digits) == kTwoDigitCarry;
   const int digits = carried ? kTwoDigitCarry / 10 : static_cast<int>(two.digits);
-  // shift is -22 to 22, so the exponent is -21 to 24: two digits.
   const int exponent = 1 - two.shift + (carried ? 1 : 0);
-  const int exponentMagnitude = exponent < 0 ? -exponent : exponent;
   char *next = destination;
   *next = '-';
   next += x < 0.0 ? 1 : 0;
-  next[0] = digitCharacter(digits / 10);
+  const char *pair = kDigitPairs.pair[digits];
+  next[0] = pair[0];
   next[1] = '.';
-  next[2] = digitCharacter(digits % 10);
-  next[3] = 'e';
-  next[4] = exponent < 0 ? '-' : '+';
-  next[5] = digitCharacter(exponentMagnitude / 10);
-  next[6] = digitCharacter(exponentMagnitude % 10);
-  return next + 7;
+  next[2] = pair[1];
+  return writeExponent(exponent, next + 3);
 }
 
 }  // namespace tavrel8

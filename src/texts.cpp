@@ -28,20 +28,22 @@ void writeForm(const Form &form, int count, char *destination) {
   std::memcpy(destination, form.text, kCopyBlock);
   std::memcpy(destination + middle, form.text + middle, kCopyBlock);
   std::memcpy(destination + size - kCopyBlock, form.text + size - kCopyBlock, kCopyBlock);
-  destination[form.tensAt] = static_cast<char>('0' + count / 10 % 10);
-  destination[form.unitsAt] = static_cast<char>('0' + count % 10);
+  // A count of 100 has its tens (10) and units in the same place: the units
+  // win.
+  const int tens = count / 10;
+  destination[form.tensAt] = static_cast<char>('0' + tens);
+  destination[form.unitsAt] = static_cast<char>('0' + (count - 10 * tens));
 }
 
 // Which form a right-aligned count takes: 0 (minus zero prints as 0), one
 // digit, two digits, or the carried limit 100.
 constexpr int kCountClasses = 4;
 int countClass(int count) {
-  return (count > 0 ? 1 : 0) + (count >= 10 ? 1 : 0) + (count >= 100 ? 1 : 0);
+  return static_cast<int>(count > 0) + static_cast<int>(count >= 10) + static_cast<int>(count >= 100);
 }
 
 // The limit forms of exponents -4 to 1. Exponent 0 is "%4d.%d" of tens and
-// units (tens is 10 only for the count 100), exponent 1 "%6d" of the count;
-// the units 0 of 100 is written again.
+// units (tens is 10 only for the count 100), exponent 1 "%6d" of the count.
 constexpr int kFirstFixedLimitExponent = -4;
 constexpr int kLastFixedLimitExponent = 1;
 constexpr Form kLimitUnits = {"   ...", 6, 3, 5};
