@@ -5,6 +5,8 @@ include_guard(GLOBAL)
 
 add_library(tavrel8_test_support STATIC
   "${CMAKE_CURRENT_LIST_DIR}/reference/c_library_route.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/support/agreement.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/support/boundary_inputs.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/support/generated_inputs.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/support/exact_print.cpp")
 target_include_directories(tavrel8_test_support PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
