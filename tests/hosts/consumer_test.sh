@@ -1,0 +1,91 @@
+#!/bin/sh
+# Usage: consumer_test.sh MODE SOURCE_DIR BUILD_DIR LIBDIR WORK_DIR
+# Builds the consumer project in consumer/ against the library built in
+# BUILD_DIR, as a user would, and runs it. MODE is one of
+#   install       cmake --install into a fresh prefix; the consumer finds it
+#                 with find_package and, compiled by hand, with pkg-config
+#   deb           the same on the tree unpacked from the .deb that cpack makes
+#   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
+# LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
+# CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
+# with (a sanitizer build links only with its own flags).
+set -eu
+mode=$1
+source=$2
+build=$3
+libdir=$4
+work=$5
+consumer=$source/tests/hosts/consumer
+expected='0 6.8000000000179028e-05 0 [   1.5] [    1.0]'
+
+fail() {
+  echo "$mode: $*" >&2
+  exit 1
+}
+
+expect_output() {  # expect_output COMMAND...: it prints the expected line
+  actual=$("$@") || fail "$* failed"
+  [ "$actual" = "$expected" ] || fail "$* printed '$actual', not '$expected'"
+}
+
+run_logged() {  # run_logged LOG COMMAND...: quiet unless it fails
+  log=$1
+  shift
+  "$@" >>"$log" 2>&1 || { cat "$log" >&2; fail "$* failed"; }
+}
+
+with_cmake() {  # with_cmake NAME CMAKE-ARGUMENTS...: configure, build, run
+  name=$1
+  shift
+  run_logged "$work/$name.log" cmake -S "$consumer" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release "$@"
+  run_logged "$work/$name.log" cmake --build "$work/$name"
+  expect_output "$work/$name/consumer"
+}
+
+with_pkg_config() {  # with_pkg_config PREFIX: compile by hand, flags from pkg-config
+  flags=$(PKG_CONFIG_LIBDIR="$1/$libdir/pkgconfig" pkg-config --cflags --libs tavrel8_math) ||
+    fail "pkg-config does not know tavrel8_math"
+  # shellcheck disable=SC2086
+  run_logged "$work/pkg-config.log" ${CC:-cc} ${CFLAGS:-} -o "$work/pkg-config-consumer" "$consumer/consumer.c" \
+    $flags ${LDFLAGS:-}
+  LD_LIBRARY_PATH="$1/$libdir" expect_output "$work/pkg-config-consumer"
+}
+
+check_installed_tree() {  # check_installed_tree PREFIX
+  prefix=$1
+  [ "$(readlink "$prefix/$libdir/libtavrel8_math.so")" = libtavrel8_math.so.1 ] || fail "no link libtavrel8_math.so"
+  [ "$(readlink "$prefix/$libdir/libtavrel8_math.so.1")" = libtavrel8_math.so.1.0.0 ] ||
+    fail "no link libtavrel8_math.so.1"
+  [ -f "$prefix/include/tavrel8_math.h" ] || fail "no header"
+  [ "$("$prefix/bin/tavrel8-check" abs 1 1 0)" = "PASS deviation=0" ] || fail "the installed checker does not run"
+
+  with_cmake find-package "-DCMAKE_PREFIX_PATH=$prefix"
+  grep -q "tavrel8_math package: $prefix/" "$work/find-package.log" || fail "find_package took another tavrel8_math"
+  if cmake -S "$consumer" -B "$work/next-major" "-DCMAKE_PREFIX_PATH=$prefix" -DTAVREL8_CONSUMER_VERSION=2.0 \
+    >"$work/next-major.log" 2>&1; then
+    fail "find_package(tavrel8_math 2.0) accepted version 1"
+  fi
+  with_pkg_config "$prefix"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+case $mode in
+  install)
+    run_logged "$work/install.log" cmake --install "$build" --prefix "$work/prefix"
+    check_installed_tree "$work/prefix"
+    ;;
+  deb)
+    run_logged "$work/cpack.log" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"
+    deb=$(ls "$work"/package/*.deb)
+    [ "$(dpkg-deb -f "$deb" Package)" = tavrel8-math ] || fail "the package is not named tavrel8-math"
+    dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "the package depends on nothing"
+    dpkg-deb -x "$deb" "$work/root"
+    check_installed_tree "$work/root/usr"
+    ;;
+  subdirectory)
+    with_cmake subdirectory "-DTAVREL8_CONSUMER_SOURCE_DIR=$source"
+    ;;
+  *) fail "unknown mode" ;;
+esac
+echo "$mode: the consumer built and ran"
