@@ -8,7 +8,9 @@
 #   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
-# with (a sanitizer build links only with its own flags).
+# with (a sanitizer build links only with its own flags), PYTHON the Python
+# interpreter and PYTHON_MODULE_DIR where the module is installed under the
+# prefix.
 set -eu
 mode=$1
 source=$2
@@ -66,6 +68,16 @@ check_installed_tree() {  # check_installed_tree PREFIX
     fail "find_package(tavrel8_math 2.0) accepted version 1"
   fi
   with_pkg_config "$prefix"
+  with_python "$prefix"
+}
+
+with_python() {  # with_python PREFIX: the installed module finds the installed library
+  case " ${CFLAGS:-} " in *-fsanitize=*) return ;; esac  # see Python.Module
+  actual=$(PYTHONPATH="$1/$PYTHON_MODULE_DIR" LD_LIBRARY_PATH="$1/$libdir" TAVREL8_MATH_LIBRARY='' \
+    "$PYTHON" -c 'import tavrel8_math as t; print(t.check_abs(1.23456789, 1.2345, 0.0001), t.check_percent(10, 5, 5.1, 1.5))') ||
+    fail "the installed Python module failed"
+  [ "$actual" = "(False, 6.800000000017903e-05) (False, '   1.5', '    1.0')" ] ||
+    fail "the installed Python module printed '$actual'"
 }
 
 rm -rf "$work"
