@@ -214,6 +214,24 @@ class BatchTest(unittest.TestCase):
                 self.assertEqual((status, out), (2, ""))
                 self.assertIn("tavrel8-check: " + message, err)
 
+    def test_the_sample_file(self):
+        sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "measurements.csv")
+        self.assertEqual(
+            run(("batch", sample)),
+            (
+                1,
+                "name,check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text\n"
+                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0"\n'
+                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16"\n'
+                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11"\n'
+                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0"\n'
+                'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"",""\n'
+                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"",""\n'
+                'count,abs,,123456700,123456789,0,FAIL,100,"",""\n',
+                "",
+            ),
+        )
+
     def test_a_missing_file_is_named(self):
         path = os.path.join(self.folder.name, "absent.csv")
         status, out, err = run(("batch", path))
