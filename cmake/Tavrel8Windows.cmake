@@ -28,7 +28,7 @@ function(tavrel8_write_stdcall_import_library target def_file)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_DLLTOOL}" --input-def "${decorated_def}" --dllname "$<TARGET_FILE_NAME:${target}>"
-            --kill-at --output-lib "$<TARGET_LINKER_FILE:${target}>"
+            --kill-at --temp-prefix "${target}" --output-lib "$<TARGET_LINKER_FILE:${target}>"
     COMMENT "Writing the __stdcall import library of ${target}"
     VERBATIM)
 endfunction()
