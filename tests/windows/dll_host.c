@@ -151,7 +151,7 @@ int main(void) {
   checkVersionRecord(library);
 
   expect(FreeLibrary(library) != 0, "the DLL unloads");
-  if (failures == 0) printf("%s: both checks found, called %d times each, version 1.0\n", kLibraryName,
-                            TAVREL8_HOST_CALLS);
+  if (failures == 0)
+    printf("%s: both checks found, called %d times each, version 1.0\n", kLibraryName, TAVREL8_HOST_CALLS);
   return failures == 0 ? 0 : 1;
 }
