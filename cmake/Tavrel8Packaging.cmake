@@ -6,6 +6,8 @@ set(CPACK_PACKAGE_VENDOR "tavrel8_math")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "tavrel8_math maintainers <maintainers@tavrel8-math.invalid>")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Release packages carry no debugging symbols.
+set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -1,7 +1,8 @@
 """tavrel8-check as a shell user and a host program run it.
 
 The program under test is named by the environment variable TAVREL8_CHECK,
-the version it must report by TAVREL8_VERSION.
+the program that runs it, if any (Wine for a Windows build), by
+TAVREL8_CHECK_EMULATOR, and the version it must report by TAVREL8_VERSION.
 """
 
 import os
@@ -11,7 +12,9 @@ import subprocess
 import tempfile
 import unittest
 
-CHECKER = os.environ["TAVREL8_CHECK"]
+CHECKER = ([os.environ["TAVREL8_CHECK_EMULATOR"]] if os.environ.get("TAVREL8_CHECK_EMULATOR") else []) + [
+    os.environ["TAVREL8_CHECK"]
+]
 VERSION = os.environ["TAVREL8_VERSION"]
 # Longest line the batch reads whole (tools/tavrel8-check/csv.h).
 MAX_LINE_LENGTH = 1 << 20
@@ -21,7 +24,7 @@ TIMEOUT_SECONDS = 60
 
 def run(arguments, stdin=b"", env=None):
     completed = subprocess.run(
-        [CHECKER] + list(arguments),
+        CHECKER + list(arguments),
         input=stdin,
         capture_output=True,
         env=env,
@@ -269,7 +272,7 @@ class BatchTest(unittest.TestCase):
                 self.assertEqual(status, 2 if message else 1)
 
     def test_each_row_is_answered_before_the_next_is_read(self):
-        process = subprocess.Popen([CHECKER, "batch"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+        process = subprocess.Popen(CHECKER + ["batch"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
         self.addCleanup(process.kill)
         process.stdin.write((HEADER + "\n").encode())
         self.assertEqual(self.read_line(process), RESULT_HEADER)

@@ -6,6 +6,10 @@
 #                 with find_package and, compiled by hand, with pkg-config
 #   deb           the same on the tree unpacked from the .deb that cpack makes
 #   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
+#   zip           a Windows build: the .zip that cpack makes has the DLL, the
+#                 import library and the .def, and a consumer cross-built
+#                 with TOOLCHAIN finds its CMake package and runs under
+#                 EMULATOR
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
 # with (a sanitizer build links only with its own flags), PYTHON the Python
@@ -27,6 +31,7 @@ fail() {
 
 expect_output() {  # expect_output COMMAND...: it prints the expected line
   actual=$("$@") || fail "$* failed"
+  actual=$(printf '%s' "$actual" | tr -d '\r')  # a Windows program's text mode
   [ "$actual" = "$expected" ] || fail "$* printed '$actual', not '$expected'"
 }
 
@@ -41,7 +46,8 @@ with_cmake() {  # with_cmake NAME CMAKE-ARGUMENTS...: configure, build, run
   shift
   run_logged "$work/$name.log" cmake -S "$consumer" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release "$@"
   run_logged "$work/$name.log" cmake --build "$work/$name"
-  expect_output "$work/$name/consumer"
+  if [ -n "${dll:-}" ]; then cp "$dll" "$work/$name/"; fi  # where Windows looks first
+  expect_output ${EMULATOR:+"$EMULATOR"} "$work/$name/consumer${program_suffix:-}"
 }
 
 with_pkg_config() {  # with_pkg_config PREFIX: compile by hand, flags from pkg-config
@@ -97,6 +103,18 @@ case $mode in
     ;;
   subdirectory)
     with_cmake subdirectory "-DTAVREL8_CONSUMER_SOURCE_DIR=$source"
+    ;;
+  zip)
+    run_logged "$work/cpack.log" cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package"
+    (cd "$work" && cmake -E tar xf package/*.zip)
+    root=$(echo "$work"/tavrel8_math-*)
+    for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.def \
+      include/tavrel8_math.h; do
+      [ -f "$root/$file" ] || fail "the .zip has no $file"
+    done
+    dll=$root/bin/tavrel8_math.dll
+    program_suffix=.exe
+    with_cmake find-package "-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN" "-Dtavrel8_math_DIR=$root/lib/cmake/tavrel8_math"
     ;;
   *) fail "unknown mode" ;;
 esac
