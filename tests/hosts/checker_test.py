@@ -7,6 +7,7 @@ TAVREL8_CHECK_EMULATOR, and the version it must report by TAVREL8_VERSION.
 
 import os
 import random
+import re
 import select
 import subprocess
 import tempfile
@@ -235,11 +236,22 @@ class BatchTest(unittest.TestCase):
             ),
         )
 
-    def test_a_missing_file_is_named(self):
-        path = os.path.join(self.folder.name, "absent.csv")
-        status, out, err = run(("batch", path))
-        self.assertEqual((status, out), (2, ""))
-        self.assertIn(f"cannot open {path}", err)
+    def test_an_unreadable_input_is_named(self):
+        # A folder opens on some systems and fails at the first read.
+        for path in [os.path.join(self.folder.name, "absent.csv"), self.folder.name]:
+            with self.subTest(path=path):
+                status, out, err = run(("batch", path))
+                self.assertEqual((status, out), (2, ""))
+                path_pattern = re.escape(path)
+                self.assertRegex(err, f"^tavrel8-check: (cannot open {path_pattern}: |{path_pattern}: cannot read: )")
+
+    @unittest.skipUnless(os.path.exists("/dev/full") and not os.environ.get("TAVREL8_CHECK_EMULATOR"), "needs /dev/full")
+    def test_output_that_cannot_be_written_fails_the_run(self):
+        with open("/dev/full", "wb") as full:
+            completed = subprocess.run(CHECKER + ["batch"], input=GOOD_INPUT.encode(), stdout=full,
+                                       stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
+        self.assertEqual(completed.returncode, 2)
+        self.assertIn("cannot write the output: No space left on device", completed.stderr.decode())
 
     def test_exit_status_is_the_worst_row(self):
         cases = [

@@ -87,17 +87,18 @@ int Batch::run(int input) {
   LineReader reader(input, out_);
   if (readHeader(reader)) {
     std::string_view line;
-    while (reader.next(line)) {
+    // Output that cannot be written ends the run: its rows would be lost.
+    while (!out_.failed() && reader.next(line)) {
       ++lineNumber_;
       if (reader.tooLong() || !isBlankLine(line)) processRow(line, reader.tooLong());
     }
   }
   if (reader.failed()) {
-    std::fprintf(errors_, "tavrel8-check: %s: cannot read: %s\n", source_, std::strerror(errno));
+    std::fprintf(errors_, "tavrel8-check: %s: cannot read: %s\n", source_, std::strerror(reader.error()));
     anyBad_ = true;
   }
   if (!out_.flush()) {
-    std::fprintf(errors_, "tavrel8-check: cannot write the output: %s\n", std::strerror(errno));
+    std::fprintf(errors_, "tavrel8-check: cannot write the output: %s\n", std::strerror(out_.error()));
     anyBad_ = true;
   }
   if (anyBad_) return kExitError;

@@ -94,7 +94,7 @@ bool LineReader::fill() {
   const long got = readSome(input_, buffer_.data() + end_, buffer_.size() - end_);
   if (got <= 0) {
     atEnd_ = true;
-    failed_ = got < 0;
+    if (got < 0) error_ = errno;
     return false;
   }
   end_ += static_cast<std::size_t>(got);
@@ -132,7 +132,7 @@ bool LineReader::next(std::string_view &line) {
     searched = end_ - begin_;
     if (atEnd_ || !fill()) break;
   }
-  if (begin_ == end_ || failed_) return false;
+  if (begin_ == end_ || failed()) return false;
   line = std::string_view(buffer_.data() + begin_, end_ - begin_);
   begin_ = end_;
   return accept(line);
@@ -184,7 +184,7 @@ void Output::write(std::string_view text) {
   if (text.size() > buffer_.size() - used_) {
     flush();
     if (text.size() > buffer_.size()) {
-      failed_ |= std::fwrite(text.data(), 1, text.size(), output_) != text.size();
+      check(std::fwrite(text.data(), 1, text.size(), output_) == text.size());
       return;
     }
   }
@@ -198,10 +198,14 @@ void Output::put(char c) {
 }
 
 bool Output::flush() {
-  failed_ |= std::fwrite(buffer_.data(), 1, used_, output_) != used_;
+  check(std::fwrite(buffer_.data(), 1, used_, output_) == used_);
   used_ = 0;
-  failed_ |= std::fflush(output_) != 0;
-  return !failed_;
+  check(std::fflush(output_) == 0);
+  return !failed();
+}
+
+void Output::check(bool written) {
+  if (!written && error_ == 0) error_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace tavrel8_check

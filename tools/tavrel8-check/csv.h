@@ -29,7 +29,8 @@ class LineReader {
   // is skipped and comes back empty, with tooLong() true.
   bool next(std::string_view &line);
   bool tooLong() const { return tooLong_; }
-  bool failed() const { return failed_; }
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }  // the errno of the failed read
 
  private:
   bool fill();
@@ -42,8 +43,8 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
-  bool failed_ = false;
   bool tooLong_ = false;
+  int error_ = 0;
 };
 
 struct Field {
@@ -71,12 +72,16 @@ class Output {
   void put(char c);
   // Writes out what is gathered; false if any write failed.
   bool flush();
+  bool failed() const { return error_ != 0; }
+  int error() const { return error_; }  // the errno of the first failed write
 
  private:
+  void check(bool written);
+
   std::FILE *output_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  bool failed_ = false;
+  int error_ = 0;
 };
 
 }  // namespace tavrel8_check
