@@ -19,7 +19,11 @@
 
 // 0 means every double expression is evaluated in double; x87 builds (2) keep
 // extended precision in registers and must use -msse2 -mfpmath=sse instead.
+#if defined(FLT_EVAL_METHOD)
 static_assert(FLT_EVAL_METHOD == 0, "tavrel8_math needs double arithmetic evaluated in double (SSE2 on x86)");
+#elif defined(_M_IX86) && (!defined(_M_IX86_FP) || _M_IX86_FP < 2)
+#  error "tavrel8_math needs double arithmetic evaluated in double: build with /arch:SSE2"
+#endif
 static_assert(std::numeric_limits<double>::is_iec559, "tavrel8_math needs IEEE 754 binary64 doubles");
 
 #endif  // TAVREL8_IEEE_DOUBLE_H

@@ -1,9 +1,11 @@
 /* The public header as a C99 host includes it: both checks declared, the
- * buffer size usable, the typical calls answered. */
+ * buffer size usable, the typical calls and the shared cases answered. */
 #include "tavrel8_math.h"
 
 #include <stdio.h>
 #include <string.h>
+
+#include "support/host_cases.h"
 
 static int failures = 0;
 
@@ -30,6 +32,17 @@ int main(void) {
   expect(strcmp(limitText, "   1.5") == 0, "limit text");
   expect(strcmp(deviationText, "    1.0") == 0, "deviation text");
   expect(percentageCheck(10.0, 5.0, 6.56, 15.0, NULL, NULL) == 1, "percentage check without texts");
+
+  for (int i = 0; i < TAVREL8_CASE_COUNT(tavrel8AbsoluteCases); ++i) {
+    const struct Tavrel8AbsoluteCase *c = &tavrel8AbsoluteCases[i];
+    const int verdict = absoluteCheck(c->value, c->reference, c->limit, &deviation);
+    failures += tavrel8AbsoluteCaseFails(i, verdict, deviation);
+  }
+  for (int i = 0; i < TAVREL8_CASE_COUNT(tavrel8PercentageCases); ++i) {
+    const struct Tavrel8PercentageCase *c = &tavrel8PercentageCases[i];
+    const int verdict = percentageCheck(c->scale, c->reference, c->value, c->limitPercent, limitText, deviationText);
+    failures += tavrel8PercentageCaseFails(i, verdict, limitText, deviationText);
+  }
 
   if (failures == 0) printf("C header: both checks answer as documented\n");
   return failures == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "decimal_rounding.h"
+#include "reference/c_library_route.h"
 #include "support/exact_print.h"
 #include "support/generated_inputs.h"
 
@@ -35,8 +36,7 @@ TEST(SevenDigits, MatchesPrintingAndScanningBack) {
                                   : generate.anyValue();
     char text[64];
     std::snprintf(text, sizeof text, "%.6e", x);
-    double expected = 0.0;
-    std::sscanf(text, "%lf", &expected);
+    const double expected = scanDouble(text);
     ASSERT_EQ(bitsOf(tavrel8::roundToSevenDigits(x)), bitsOf(expected)) << exact(x) << " printed " << text;
   }
 }

@@ -13,7 +13,11 @@ namespace tavrel8_test {
 namespace {
 
 constexpr int kInputs = 100000;
+#if defined(_WIN32)
+constexpr const char *kCommaLocale = "German_Germany.1252";
+#else
 constexpr const char *kCommaLocale = "de_DE.UTF-8";
+#endif
 
 // Restores the C locale however the test ends.
 class CommaLocale {
@@ -33,8 +37,8 @@ TEST(Locale, ADecimalCommaChangesNothing) {
   const std::vector<RecordedResult> inCLocale = runBothChecks(inputs);
 
   CommaLocale locale;
-  ASSERT_TRUE(locale.active()) << kCommaLocale << " is not installed; create it with: localedef -i de_DE -f UTF-8 "
-                               << kCommaLocale;
+  ASSERT_TRUE(locale.active()) << kCommaLocale
+                               << " is not installed (on Linux: localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5") << "the C library does not print a decimal comma in " << kCommaLocale;

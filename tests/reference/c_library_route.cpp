@@ -6,15 +6,29 @@
 #include <cstdlib>
 
 namespace tavrel8_test {
+
+double scanDouble(const char *text) {
+#if defined(__MINGW32__)
+  // mingw-w64's sscanf misreads some seven-digit texts by an ulp
+  // ("5.115832e-08"), and the system C run-time's reads no "nan" or "inf".
+  // "%lf" is defined as strtod, and mingw-w64's strtod reads all of them
+  // correctly rounded. (Its printf, which the route keeps, prints as glibc's
+  // does; the run-time's rounds exact ties away from zero.)
+  return std::strtod(text, nullptr);
+#else
+  double value = 0.0;
+  std::sscanf(text, "%lf", &value);
+  return value;
+#endif
+}
+
 namespace {
 
 // Seven significant digits through the decimal text.
 double roundThroughText(double x) {
   char text[64];
   std::snprintf(text, sizeof text, "%.6e", x);
-  double rounded = 0.0;
-  std::sscanf(text, "%lf", &rounded);
-  return rounded;
+  return scanDouble(text);
 }
 
 // 10^n correctly rounded. glibc's pow(10, n) is off by one ulp at n = 23
@@ -24,6 +38,17 @@ double powerOfTen(int n) {
   char text[32];
   std::snprintf(text, sizeof text, "1e%d", n);
   return std::strtod(text, nullptr);
+}
+
+// "%3.1e". glibc writes a NaN as "nan" or "-nan" by its sign bit, but
+// mingw-w64's printf drops the sign: the route spells NaN as glibc does, so
+// that its texts are the same on every platform.
+void printOneDecimal(char *out, std::size_t size, double x) {
+  if (std::isnan(x)) {
+    std::snprintf(out, size, "%s", std::signbit(x) ? "-nan" : "nan");
+  } else {
+    std::snprintf(out, size, "%3.1e", x);
+  }
 }
 
 void formatLimitText(int exponent, int count, double limitPercent, char *out, std::size_t size) {
@@ -49,7 +74,7 @@ void formatLimitText(int exponent, int count, double limitPercent, char *out, st
       std::snprintf(out, size, "%6d", count);
       break;
     default:
-      std::snprintf(out, size, "%3.1e", limitPercent);
+      printOneDecimal(out, size, limitPercent);
       break;
   }
 }
@@ -61,7 +86,7 @@ void formatDeviationText(bool negative, int decade, int count, double magnitude,
     if (decade >= 1) {
       std::snprintf(out, size, ">100.0");
     } else if (decade <= -6) {
-      std::snprintf(out, size, "%3.1e", magnitude);
+      printOneDecimal(out, size, magnitude);
     } else {
       switch (decade) {
         case -5:
@@ -89,7 +114,7 @@ void formatDeviationText(bool negative, int decade, int count, double magnitude,
   if (decade >= 1) {
     std::snprintf(out, size, "> -100.0");
   } else if (decade <= -6) {
-    std::snprintf(out, size, "%3.1e", -magnitude);
+    printOneDecimal(out, size, -magnitude);
   } else {
     switch (decade) {
       case -5:

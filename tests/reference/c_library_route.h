@@ -17,6 +17,9 @@
 
 namespace tavrel8_test {
 
+// text read with "%lf", through a C library that reads it correctly rounded.
+double scanDouble(const char *text);
+
 struct ReferenceAbsolute {
   int verdict;       // 1 when threshold < deviation, else 0 (NaN gives 0)
   double deviation;  // |rounded value - rounded reference|

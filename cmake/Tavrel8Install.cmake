@@ -1,0 +1,67 @@
+# Install layout, under the GNUInstallDirs paths: the shared library with its
+# SONAME links, the header, a CMake package, a pkg-config file, the checker
+# tavrel8-check and the Python module. Every file that names a path names it
+# relative to its own place, so an installed tree works wherever it is
+# unpacked: a --prefix, a DESTDIR, the .deb or the Windows .zip.
+include(CMakePackageConfigHelpers)
+
+set(TAVREL8_MATH_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/tavrel8_math"
+  CACHE STRING "Where the CMake package of tavrel8_math is installed")
+set(TAVREL8_MATH_PKGCONFIG_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
+  CACHE STRING "Where tavrel8_math.pc is installed")
+# Debian's python3 looks in <prefix>/lib/python3/dist-packages; elsewhere the
+# module is a folder to put on PYTHONPATH.
+if(WIN32)
+  set(TAVREL8_PYTHON_DEFAULT_DIR "python")
+else()
+  set(TAVREL8_PYTHON_DEFAULT_DIR "lib/python3/dist-packages")
+endif()
+set(TAVREL8_MATH_PYTHON_INSTALL_DIR "${TAVREL8_PYTHON_DEFAULT_DIR}"
+  CACHE STRING "Where the Python module tavrel8_math is installed")
+
+install(TARGETS tavrel8_math EXPORT tavrel8_mathTargets
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+  ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+install(FILES include/tavrel8_math.h DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+if(WIN32)
+  # Beside the import library, for linkers that make their own from it.
+  install(FILES tavrel8_math.def DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endif()
+
+install(EXPORT tavrel8_mathTargets
+  NAMESPACE tavrel8_math::
+  DESTINATION "${TAVREL8_MATH_CMAKE_INSTALL_DIR}")
+configure_package_config_file(cmake/tavrel8_mathConfig.cmake.in
+  "${PROJECT_BINARY_DIR}/tavrel8_mathConfig.cmake"
+  INSTALL_DESTINATION "${TAVREL8_MATH_CMAKE_INSTALL_DIR}")
+# A 1.x consumer links any 1.y: the SONAME changes only with the major version.
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/tavrel8_mathConfigVersion.cmake"
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  "${PROJECT_BINARY_DIR}/tavrel8_mathConfig.cmake"
+  "${PROJECT_BINARY_DIR}/tavrel8_mathConfigVersion.cmake"
+  DESTINATION "${TAVREL8_MATH_CMAKE_INSTALL_DIR}")
+
+# pkg-config finds the prefix from the .pc file's own folder (${pcfiledir}).
+function(tavrel8_relative_to_prefix out path)
+  if(IS_ABSOLUTE "${path}")
+    set(${out} "${path}" PARENT_SCOPE)
+  else()
+    set(${out} "\${prefix}/${path}" PARENT_SCOPE)
+  endif()
+endfunction()
+file(RELATIVE_PATH TAVREL8_PC_TO_PREFIX "/prefix/${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}" "/prefix")
+string(REGEX REPLACE "/$" "" TAVREL8_PC_TO_PREFIX "${TAVREL8_PC_TO_PREFIX}")
+tavrel8_relative_to_prefix(TAVREL8_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+tavrel8_relative_to_prefix(TAVREL8_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+configure_file(cmake/tavrel8_math.pc.in "${PROJECT_BINARY_DIR}/tavrel8_math.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/tavrel8_math.pc" DESTINATION "${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}")
+
+if(TARGET tavrel8-check)
+  install(TARGETS tavrel8-check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
+
+install(DIRECTORY python/tavrel8_math
+  DESTINATION "${TAVREL8_MATH_PYTHON_INSTALL_DIR}"
+  PATTERN "__pycache__" EXCLUDE)

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Rows per second of `tavrel8-check batch` on generated measurements.
+
+Usage: scripts/measure_checker_throughput.py CHECKER [ROWS [RUNS]]
+
+Writes ROWS rows (default 1000000), half abs and half percent checks, with
+values in the round-trip form of 17 significant digits, the longest a
+number reads in, to a temporary file; then runs CHECKER batch on it RUNS
+times (default 5) with the output thrown away, and prints every run and the
+median. A machine shared with other work varies from run to run: compare
+medians taken side by side.
+"""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+# A fixed seed, so that every measurement reads the same rows.
+SEED = 20240117
+
+
+def write_rows(file, count):
+    generator = random.Random(SEED)
+    file.write("name,check,scale,reference,value,limit\n")
+    for row in range(count):
+        reference = generator.uniform(-100.0, 100.0)
+        value = reference + generator.gauss(0.0, 0.5)
+        if row % 2:
+            file.write(f"r{row},abs,,{reference!r},{value!r},{generator.choice((0.1, 0.5, 1.0))!r}\n")
+        else:
+            file.write(f"r{row},percent,200,{reference!r},{value!r},{generator.choice((0.15, 0.25, 1.5))!r}\n")
+
+
+def main():
+    checker = sys.argv[1]
+    rows = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as file:
+        write_rows(file, rows)
+    try:
+        seconds = []
+        for run in range(runs):
+            start = time.perf_counter()
+            with open(os.devnull, "wb") as sink:
+                status = subprocess.run([checker, "batch", file.name], stdout=sink, check=False).returncode
+            seconds.append(time.perf_counter() - start)
+            if status not in (0, 1):
+                sys.exit(f"{checker} batch exited with {status}")
+            print(f"run {run + 1}: {seconds[-1]:.3f} s, {rows / seconds[-1]:,.0f} rows/s")
+        median = statistics.median(seconds)
+        print(f"median of {runs}: {median:.3f} s, {rows / median:,.0f} rows/s ({rows} rows, {os.path.getsize(file.name):,} bytes)")
+    finally:
+        os.remove(file.name)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,121 @@
+#!/bin/sh
+# Usage: consumer_test.sh MODE SOURCE_DIR BUILD_DIR LIBDIR WORK_DIR
+# Builds the consumer project in consumer/ against the library built in
+# BUILD_DIR, as a user would, and runs it. MODE is one of
+#   install       cmake --install into a fresh prefix; the consumer finds it
+#                 with find_package and, compiled by hand, with pkg-config
+#   deb           the same on the tree unpacked from the .deb that cpack makes
+#   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
+#   zip           a Windows build: the .zip that cpack makes has the DLL, the
+#                 import library and the .def, and a consumer cross-built
+#                 with TOOLCHAIN finds its CMake package and runs under
+#                 EMULATOR
+# LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
+# CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
+# with (a sanitizer build links only with its own flags), PYTHON the Python
+# interpreter and PYTHON_MODULE_DIR where the module is installed under the
+# prefix.
+set -eu
+mode=$1
+source=$2
+build=$3
+libdir=$4
+work=$5
+consumer=$source/tests/hosts/consumer
+expected='0 6.8000000000179028e-05 0 [   1.5] [    1.0]'
+
+fail() {
+  echo "$mode: $*" >&2
+  exit 1
+}
+
+expect_output() {  # expect_output COMMAND...: it prints the expected line
+  actual=$("$@") || fail "$* failed"
+  actual=$(printf '%s' "$actual" | tr -d '\r')  # a Windows program's text mode
+  [ "$actual" = "$expected" ] || fail "$* printed '$actual', not '$expected'"
+}
+
+run_logged() {  # run_logged LOG COMMAND...: quiet unless it fails
+  log=$1
+  shift
+  "$@" >>"$log" 2>&1 || { cat "$log" >&2; fail "$* failed"; }
+}
+
+with_cmake() {  # with_cmake NAME CMAKE-ARGUMENTS...: configure, build, run
+  name=$1
+  shift
+  run_logged "$work/$name.log" cmake -S "$consumer" -B "$work/$name" -DCMAKE_BUILD_TYPE=Release "$@"
+  run_logged "$work/$name.log" cmake --build "$work/$name"
+  if [ -n "${dll:-}" ]; then cp "$dll" "$work/$name/"; fi  # where Windows looks first
+  expect_output ${EMULATOR:+"$EMULATOR"} "$work/$name/consumer${program_suffix:-}"
+}
+
+with_pkg_config() {  # with_pkg_config PREFIX: compile by hand, flags from pkg-config
+  flags=$(PKG_CONFIG_LIBDIR="$1/$libdir/pkgconfig" pkg-config --cflags --libs tavrel8_math) ||
+    fail "pkg-config does not know tavrel8_math"
+  # shellcheck disable=SC2086
+  run_logged "$work/pkg-config.log" ${CC:-cc} ${CFLAGS:-} -o "$work/pkg-config-consumer" "$consumer/consumer.c" \
+    $flags ${LDFLAGS:-}
+  LD_LIBRARY_PATH="$1/$libdir" expect_output "$work/pkg-config-consumer"
+}
+
+check_installed_tree() {  # check_installed_tree PREFIX
+  prefix=$1
+  [ "$(readlink "$prefix/$libdir/libtavrel8_math.so")" = libtavrel8_math.so.1 ] || fail "no link libtavrel8_math.so"
+  [ "$(readlink "$prefix/$libdir/libtavrel8_math.so.1")" = libtavrel8_math.so.1.0.0 ] ||
+    fail "no link libtavrel8_math.so.1"
+  [ -f "$prefix/include/tavrel8_math.h" ] || fail "no header"
+  [ "$("$prefix/bin/tavrel8-check" abs 1 1 0)" = "PASS deviation=0" ] || fail "the installed checker does not run"
+
+  with_cmake find-package "-DCMAKE_PREFIX_PATH=$prefix"
+  grep -q "tavrel8_math package: $prefix/" "$work/find-package.log" || fail "find_package took another tavrel8_math"
+  if cmake -S "$consumer" -B "$work/next-major" "-DCMAKE_PREFIX_PATH=$prefix" -DTAVREL8_CONSUMER_VERSION=2.0 \
+    >"$work/next-major.log" 2>&1; then
+    fail "find_package(tavrel8_math 2.0) accepted version 1"
+  fi
+  with_pkg_config "$prefix"
+  with_python "$prefix"
+}
+
+with_python() {  # with_python PREFIX: the installed module finds the installed library
+  case " ${CFLAGS:-} " in *-fsanitize=*) return ;; esac  # see Python.Module
+  actual=$(PYTHONPATH="$1/$PYTHON_MODULE_DIR" LD_LIBRARY_PATH="$1/$libdir" TAVREL8_MATH_LIBRARY='' \
+    "$PYTHON" -c 'import tavrel8_math as t; print(t.check_abs(1.23456789, 1.2345, 0.0001), t.check_percent(10, 5, 5.1, 1.5))') ||
+    fail "the installed Python module failed"
+  [ "$actual" = "(False, 6.800000000017903e-05) (False, '   1.5', '    1.0')" ] ||
+    fail "the installed Python module printed '$actual'"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+case $mode in
+  install)
+    run_logged "$work/install.log" cmake --install "$build" --prefix "$work/prefix"
+    check_installed_tree "$work/prefix"
+    ;;
+  deb)
+    run_logged "$work/cpack.log" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"
+    deb=$(ls "$work"/package/*.deb)
+    [ "$(dpkg-deb -f "$deb" Package)" = tavrel8-math ] || fail "the package is not named tavrel8-math"
+    dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "the package depends on nothing"
+    dpkg-deb -x "$deb" "$work/root"
+    check_installed_tree "$work/root/usr"
+    ;;
+  subdirectory)
+    with_cmake subdirectory "-DTAVREL8_CONSUMER_SOURCE_DIR=$source"
+    ;;
+  zip)
+    run_logged "$work/cpack.log" cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package"
+    (cd "$work" && cmake -E tar xf package/*.zip)
+    root=$(echo "$work"/tavrel8_math-*)
+    for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.def \
+      include/tavrel8_math.h; do
+      [ -f "$root/$file" ] || fail "the .zip has no $file"
+    done
+    dll=$root/bin/tavrel8_math.dll
+    program_suffix=.exe
+    with_cmake find-package "-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN" "-Dtavrel8_math_DIR=$root/lib/cmake/tavrel8_math"
+    ;;
+  *) fail "unknown mode" ;;
+esac
+echo "$mode: the consumer built and ran"

@@ -1,0 +1,51 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace tavrel8_check {
+
+namespace {
+
+// from_chars takes no plus sign, but strtod and many CSV writers do.
+std::string_view withoutPlusSign(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+ParsedNumber parseNumber(std::string_view text) {
+  if (text.empty()) return {0.0, NumberProblem::kMissing};
+  text = withoutPlusSign(text);
+  const char *end = text.data() + text.size();
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (result.ec == std::errc::invalid_argument || result.ptr != end) return {0.0, NumberProblem::kNotANumber};
+  if (result.ec == std::errc::result_out_of_range) return {0.0, NumberProblem::kOutOfRange};
+  return {value, NumberProblem::kNone};
+}
+
+const char *describe(NumberProblem problem) {
+  switch (problem) {
+    case NumberProblem::kNone:
+      break;
+    case NumberProblem::kMissing:
+      return "is missing";
+    case NumberProblem::kNotANumber:
+      return "is not a number";
+    case NumberProblem::kOutOfRange:
+      return "is out of the range of a double";
+  }
+  return "is a number";
+}
+
+std::string_view formatRoundTrip(double value, char (&buffer)[kRoundTripCapacity]) {
+  // to_chars with a precision formats as printf does in the C locale.
+  constexpr int kRoundTripDigits = 17;
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + kRoundTripCapacity, value, std::chars_format::general, kRoundTripDigits);
+  return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+}
+
+}  // namespace tavrel8_check

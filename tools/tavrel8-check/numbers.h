@@ -1,0 +1,38 @@
+// Numbers as the checker reads and writes them: exactly, and the same in
+// every locale.
+#ifndef TAVREL8_CHECK_NUMBERS_H
+#define TAVREL8_CHECK_NUMBERS_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace tavrel8_check {
+
+enum class NumberProblem { kNone, kMissing, kNotANumber, kOutOfRange };
+
+struct ParsedNumber {
+  double value;
+  NumberProblem problem;
+};
+
+// The whole text as one decimal number, correctly rounded to the nearest
+// double: "1.5", "-2e-3", "+7", "inf", "-inf", "nan" (any case). Anything
+// before or after the number, blanks included, makes it not a number; a
+// finite number beyond the doubles, or too small to be told from zero, is
+// out of range.
+ParsedNumber parseNumber(std::string_view text);
+
+// What a problem looks like in a message: "'1.5x' is not a number".
+const char *describe(NumberProblem problem);
+
+// Room for the longest round-trip text of a double: a sign, 17 digits, a
+// point and "e-308", with some to spare.
+constexpr std::size_t kRoundTripCapacity = 32;
+
+// printf's "%.17g" as in the C locale: 17 significant digits, trailing zeros
+// dropped, which read back give the same double: "6.8000000000179028e-05".
+std::string_view formatRoundTrip(double value, char (&buffer)[kRoundTripCapacity]);
+
+}  // namespace tavrel8_check
+
+#endif  // TAVREL8_CHECK_NUMBERS_H
