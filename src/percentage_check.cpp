@@ -58,7 +58,8 @@ struct ReducedCount {
 constexpr std::int32_t kThreeDigits = 100;
 
 std::int32_t tenthHalfUp(std::int32_t count) {
-  return count / 10 + (count % 10 >= 5 ? 1 : 0);  // (count + 5) / 10 without overflow
+  // (count + 5) / 10, unsigned so that counts just below 2^31 do not overflow.
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(count) + 5U) / 10U);
 }
 
 ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {

@@ -42,16 +42,37 @@ constexpr DigitPairs kDigitPairs = [] {
   return pairs;
 }();
 
+// "e-99" to "e+99", by exponent + 99: the common exponents in one copy.
+constexpr int kLargestTwoDigitExponent = 99;
+struct ExponentSuffixes {
+  char suffix[2 * kLargestTwoDigitExponent + 1][4];
+};
+constexpr ExponentSuffixes kExponentSuffixes = [] {
+  ExponentSuffixes suffixes{};
+  for (int e = -kLargestTwoDigitExponent; e <= kLargestTwoDigitExponent; ++e) {
+    char *suffix = suffixes.suffix[e + kLargestTwoDigitExponent];
+    const int magnitude = e < 0 ? -e : e;
+    suffix[0] = 'e';
+    suffix[1] = e < 0 ? '-' : '+';
+    suffix[2] = static_cast<char>('0' + magnitude / 10);
+    suffix[3] = static_cast<char>('0' + magnitude % 10);
+  }
+  return suffixes;
+}();
+
 // "e+05", "e-300": the sign and at least two digits.
 char *writeExponent(int exponent, char *next) {
+  if (exponent >= -kLargestTwoDigitExponent && exponent <= kLargestTwoDigitExponent) {
+    std::memcpy(next, kExponentSuffixes.suffix[exponent + kLargestTwoDigitExponent], 4);
+    return next + 4;
+  }
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const int hundreds = magnitude / 100;
   next[0] = 'e';
   next[1] = exponent < 0 ? '-' : '+';
-  next[2] = digitCharacter(hundreds);  // overwritten below when there are two digits
-  next += hundreds > 0 ? 3 : 2;
-  std::memcpy(next, kDigitPairs.pair[magnitude - 100 * hundreds], 2);
-  return next + 2;
+  next[2] = digitCharacter(hundreds);
+  std::memcpy(next + 3, kDigitPairs.pair[magnitude - 100 * hundreds], 2);
+  return next + 5;
 }
 
 }  // namespace
