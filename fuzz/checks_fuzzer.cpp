@@ -54,9 +54,9 @@ void checkPercentage(const tavrel8_test::PercentageInput &in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  // Fewer bytes leave the last doubles zero; more are not read.
   double d[kDoubles] = {};
-  if (size < sizeof d) return -1;  // not four doubles: not worth keeping in the corpus
-  std::memcpy(d, data, sizeof d);
+  if (size > 0) std::memcpy(d, data, size < sizeof d ? size : sizeof d);
   checkAbsolute({d[0], d[1], d[2]});
   checkAbsolute({d[3], d[0], d[1]});
   checkPercentage({d[0], d[1], d[2], d[3]});

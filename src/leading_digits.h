@@ -1,6 +1,6 @@
 // The first significant decimal digits of a double, rounded as printing
-// with "%.Ne" rounds them (to nearest, an exact tie to even), found by
-// scaling with an exact power of ten instead of printing.
+// with "%.Ne" rounds them (to nearest, an exact tie of the binary value to
+// even), found by multiplying with a power of ten instead of printing.
 #ifndef TAVREL8_LEADING_DIGITS_H
 #define TAVREL8_LEADING_DIGITS_H
 
