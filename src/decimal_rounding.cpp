@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -12,17 +11,6 @@ namespace {
 
 // Long enough for any double in "%.6e" ("-4.940656e-324" is 14 characters).
 constexpr int kScientificScratch = 32;
-
-constexpr double kPowersOfTen[] = {
-#include "powers_of_ten.inc"
-};
-constexpr int kSmallestPowerOfTen = -307;
-constexpr int kLargestPowerOfTen = kSmallestPowerOfTen + static_cast<int>(std::size(kPowersOfTen)) - 1;
-static_assert(kLargestPowerOfTen == 308, "the table ends at the largest finite power of ten");
-
-// The largest n with 10^n exactly a double: 10^n = 2^n * 5^n, and 5^22 is the
-// last power of five below 2^53.
-constexpr int kLargestExactPowerOfTen = 22;
 
 int digitValue(char c) {
   return c - '0';
@@ -55,21 +43,22 @@ SevenDigitDecimal parseSevenDigits(const char *text, const char *end) {
 // once, correctly. Done here in SSE2 rather than by from_chars, whose fast
 // path for these exponents runs on the x87 unit in 32-bit x86 run-times, and
 // rounds twice when the host left it at 64-bit precision (4.886935e24).
-// Nothing where the exponent is out of that range.
+// Nothing where the exponent is out of that range. (The scaling route in
+// decimal_rounding.h takes nearly all of these before printing is needed.)
 std::optional<double> exactPowerQuotientOrProduct(SevenDigitDecimal decimal) {
   const double digits = static_cast<double>(decimal.digits);
   if (decimal.exponent >= 0 && decimal.exponent <= kLargestExactPowerOfTen) {
-    return digits * powerOfTen(decimal.exponent);
+    return digits * exactPowerOfTen(decimal.exponent);
   }
   if (decimal.exponent < 0 && decimal.exponent >= -kLargestExactPowerOfTen) {
-    return digits / powerOfTen(-decimal.exponent);
+    return digits / exactPowerOfTen(-decimal.exponent);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-double roundToSevenDigits(double x) {
+double sevenDigitsThroughText(double x) {
   if (std::isnan(x)) return std::copysign(std::numeric_limits<double>::quiet_NaN(), x);
   if (std::isinf(x)) return x;
   char text[kScientificScratch];
@@ -85,7 +74,7 @@ double roundToSevenDigits(double x) {
   return rounded;
 }
 
-ThreeDigitScientific roundToThreeDigits(double x) {
+ThreeDigitScientific threeDigitsThroughText(double x) {
   if (!std::isfinite(x)) return {0, 0};
   char text[kScientificScratch];
   const auto printed = std::to_chars(text, text + kScientificScratch, x, std::chars_format::scientific, 2);
@@ -94,12 +83,6 @@ ThreeDigitScientific roundToThreeDigits(double x) {
   const int exponent = parseExponent(first + 5, printed.ptr);
   if (x <= 0.0) return {exponent, 0};
   return {exponent, digitValue(first[0]) * 100 + digitValue(first[2]) * 10 + digitValue(first[3])};
-}
-
-double powerOfTen(int n) {
-  if (n > kLargestPowerOfTen) return std::numeric_limits<double>::infinity();
-  if (n < kSmallestPowerOfTen) return 0.0;
-  return kPowersOfTen[n - kSmallestPowerOfTen];
 }
 
 }  // namespace tavrel8

@@ -54,9 +54,23 @@ struct ReducedCount {
   int decade;
 };
 
+// The first place at which a count no longer fits two digits.
+constexpr std::int32_t kThreeDigits = 100;
+
+std::int32_t tenthHalfUp(std::int32_t count) {
+  // (count + 5) / 10, unsigned so that counts just below 2^31 do not overflow.
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(count) + 5U) / 10U);
+}
+
 ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
-  while (count >= 100) {
-    count = count / 10 + (count % 10 >= 5 ? 1 : 0);  // (count + 5) / 10 without overflow
+  // Most counts need no step or one: the first is taken or not by a mask,
+  // not by a branch that would go either way at random.
+  const std::int32_t firstStep = count >= kThreeDigits ? 1 : 0;
+  const std::int32_t stepMask = -firstStep;
+  count = (tenthHalfUp(count) & stepMask) | (count & ~stepMask);
+  decade += firstStep;
+  while (count >= kThreeDigits) {
+    count = tenthHalfUp(count);
     ++decade;
   }
   return {static_cast<int>(count), decade};
@@ -78,17 +92,19 @@ extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, dou
 
   const DeviationCount deviation = countDeviation(magnitude, limit.exponent);
   int verdict = 1;
-  ReducedCount shown = {0, kOverflowDecade};
+  std::int32_t count = 0;
   if (!deviation.overflow) {
     // A deviation that exists is never judged or shown as zero.
-    const std::int32_t count = deviation.count == 0 && differs ? 1 : deviation.count;
+    count = deviation.count == 0 && differs ? 1 : deviation.count;
     verdict = static_cast<double>(limit.count) + kLimitCountEpsilon < static_cast<double>(count) ? 1 : 0;
     // A NaN percentage of differing values counts 1 and would pass any limit
     // of at least one unit: a failed measurement reported as a pass.
     if (std::isnan(percentage) && differs) verdict = 1;
-    shown = reduceToTwoDigits(count, limit.exponent - 1);
   }
   if (deviationText != nullptr) {
+    // The reduction only shapes the text; the verdict is decided above.
+    const ReducedCount shown =
+        deviation.overflow ? ReducedCount{0, kOverflowDecade} : reduceToTwoDigits(count, limit.exponent - 1);
     tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;

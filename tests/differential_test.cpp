@@ -4,15 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "reference/c_library_route.h"
-#include "support/exact_print.h"
-#include "support/expectations.h"
+#include "support/agreement.h"
+#include "support/boundary_inputs.h"
 #include "support/generated_inputs.h"
-#include "tavrel8_math.h"
 
 namespace tavrel8_test {
 namespace {
@@ -22,6 +21,20 @@ namespace {
 constexpr std::uint64_t kInputsPerRun = 1000000;
 // Enough failures to see a pattern, few enough to read.
 constexpr int kReportedFailures = 10;
+// Every 3001st of the 1.2e8 seven-digit exact ties in an ordinary run, about
+// 40000: a prime, so that the subsample walks through every exponent and
+// every last digit. TAVREL8_EXACT_TIES=all (a soak run) takes all of them.
+constexpr std::uint64_t kSevenDigitTieStride = 3001;
+// Neighbours of a tie on either side: the fast rounding's error is far below
+// an ulp, so a wrong decision shows within the first.
+constexpr int kTieNeighbourUlps = 2;
+// Random digits before the 5 at each decimal exponent of the double range.
+constexpr int kNearTiesPerExponent = 8;
+
+bool allExactTies() {
+  const char *text = std::getenv("TAVREL8_EXACT_TIES");
+  return text != nullptr && std::string(text) == "all";
+}
 
 class Differential : public ::testing::Test {
  protected:
@@ -33,16 +46,21 @@ class Differential : public ::testing::Test {
   }
 
   // Reports the first failures in full and counts the rest.
-  bool record(bool agrees, const std::string &description) {
-    if (agrees) return true;
-    if (++failures_ <= kReportedFailures) ADD_FAILURE() << description;
-    return false;
+  void record(const std::string &disagreement) {
+    ++checked_;
+    if (!disagreement.empty() && ++failures_ <= kReportedFailures) ADD_FAILURE() << disagreement;
   }
+  void checkAbsolute(const AbsoluteInput &in) { record(absoluteDisagreement(in)); }
+  void checkPercentage(const PercentageInput &in) { record(comparePercentage(in).disagreement); }
 
-  void TearDown() override { EXPECT_EQ(failures_, 0) << "inputs that disagree with the C-library route"; }
+  void TearDown() override {
+    std::printf("%llu inputs checked\n", static_cast<unsigned long long>(checked_));
+    EXPECT_EQ(failures_, 0) << "inputs that disagree with the C-library route";
+  }
 
   std::uint64_t seed_ = 0;
   std::uint64_t count_ = 0;
+  std::uint64_t checked_ = 0;
   long long failures_ = 0;
 };
 
@@ -95,16 +113,7 @@ void expectEveryForm(const std::map<std::string, long long> &reached) {
 
 TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
   InputGenerator generate(seed_);
-  for (std::uint64_t i = 0; i < count_; ++i) {
-    const AbsoluteInput in = generate.absoluteInput();
-    const ReferenceAbsolute route = referenceAbsoluteCheck(in.value, in.reference, in.limit);
-    double deviation = 0.0;
-    const int verdict = tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, &deviation);
-    const int expected = expectedAbsoluteVerdict(route, in.value, in.reference);
-    record(verdict == expected && bitsOf(deviation) == bitsOf(route.deviation),
-           describe(in) + ": verdict " + std::to_string(verdict) + " deviation " + exact(deviation) + ", expected " +
-               std::to_string(expected) + " deviation " + exact(route.deviation));
-  }
+  for (std::uint64_t i = 0; i < count_; ++i) checkAbsolute(generate.absoluteInput());
 }
 
 TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
@@ -112,23 +121,68 @@ TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
   std::map<std::string, long long> reached;
   for (std::uint64_t i = 0; i < count_; ++i) {
     const PercentageInput in = generate.percentageInput();
-    const ReferencePercentage route = referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent);
+    const PercentageComparison comparison = comparePercentage(in);
+    const ReferencePercentage &route = comparison.route;
     ++reached[limitForm(route)];
     ++reached[deviationForm(route.deviationText)];
     ++reached[route.verdict == 1 ? "verdict 1" : "verdict 0"];
     if (std::isnan(route.percentage)) ++reached["percentage NaN"];
-    char limitText[TAVREL8_MATH_TEXT_CAPACITY];
-    char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
-    const int verdict =
-        tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText, deviationText);
-    const int expected = expectedPercentageVerdict(route, in.value, in.reference);
-    const bool limitAgrees = !routeHasLimitTextFor(route) || std::strcmp(limitText, route.limitText) == 0;
-    record(verdict == expected && limitAgrees && std::strcmp(deviationText, route.deviationText) == 0,
-           describe(in) + ": verdict " + std::to_string(verdict) + " " + quoted(limitText) + " " +
-               quoted(deviationText) + ", expected " + std::to_string(expected) + " " + quoted(route.limitText) + " " +
-               quoted(route.deviationText));
+    record(comparison.disagreement);
   }
   if (count_ >= kInputsPerRun) expectEveryForm(reached);
+}
+
+// The seven-digit rounding decides by scaling; exact ties (1234567.5) and the
+// doubles nearest to ties that are not exact (1.0000005) are where it could
+// pick the wrong neighbour, the decade edges where it could pick the wrong
+// decade, and beyond 10^+-22 it must hand over to printing.
+TEST_F(Differential, AbsoluteCheckAgreesAtSevenDigitTiesAndDecadeEdges) {
+  const bool all = allExactTies();
+  std::printf("seven-digit exact ties: %s (TAVREL8_EXACT_TIES=all for every one)\n", all ? "all" : "every 3001st");
+  bool negative = false;
+  forEachExactTie(7, all ? 1 : kSevenDigitTieStride, [&](double tie) {
+    for (const double value : withNeighbours(tie, kTieNeighbourUlps)) {
+      checkAbsolute({negative ? -value : value, 0.0, 0.0});
+      negative = !negative;
+    }
+  });
+  InputGenerator generate(seed_ + 2);
+  for (const double tie : nearTiesAtEveryExponent(7, kNearTiesPerExponent, generate)) {
+    for (const double value : withNeighbours(tie, kTieNeighbourUlps)) checkAbsolute({value, -tie, 0.0});
+  }
+  for (const double edge : sevenDigitDecadeEdges()) {
+    for (const double value : withNeighbours(edge, kTieNeighbourUlps)) checkAbsolute({value, 0.0, 0.0});
+  }
+}
+
+// The limit's three digits and the two digits of the "%3.1e" forms: every
+// exact tie (1.125, 125) and the nearest doubles to inexact ones at every
+// decimal exponent, as limits and as deviations in the exponential form.
+TEST_F(Differential, PercentageCheckAgreesAtThreeAndTwoDigitTies) {
+  for (const int digits : {3, 2}) {
+    forEachExactTie(digits, 1, [&](double tie) {
+      for (const double limit : withNeighbours(tie, kTieNeighbourUlps)) checkPercentage({100.0, 0.0, limit, limit});
+    });
+  }
+  InputGenerator generate(seed_ + 3);
+  for (const int digits : {3, 2}) {
+    for (const double tie : nearTiesAtEveryExponent(digits, kNearTiesPerExponent, generate)) {
+      // A limit of the same decade puts the deviation at decade Q - 1: the
+      // exponential form from Q = -5 down.
+      const double limit = std::pow(10.0, std::floor(std::log10(tie)));
+      for (const double value : withNeighbours(tie, kTieNeighbourUlps)) {
+        checkPercentage({100.0, 0.0, value, value});
+        checkPercentage({100.0, 0.0, value, limit});
+        checkPercentage({100.0, 0.0, -value, limit});
+      }
+    }
+  }
+}
+
+// Every limit form and its carries, with deviations at every count
+// boundary of the limit's resolution, up to counts next to 2^31.
+TEST_F(Differential, PercentageCheckAgreesAtTheEdgesOfEveryTextForm) {
+  for (const PercentageInput &in : textFormEdges()) checkPercentage(in);
 }
 
 }  // namespace

@@ -2,19 +2,15 @@
 // go past their tenth byte.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "support/exact_print.h"
 #include "support/generated_inputs.h"
+#include "support/guarded_text.h"
 #include "tavrel8_math.h"
 
 namespace tavrel8_test {
 namespace {
 
 constexpr int kInputs = 200000;
-// Nine characters and the terminator: the longest text ("-1.2e-310").
-constexpr std::size_t kLongestText = 10;
-constexpr unsigned char kCanary = 0xA5;
 
 TEST(OutputPointers, NullDeviationGivesTheSameVerdict) {
   InputGenerator generate(runSeed());
@@ -50,18 +46,6 @@ TEST(OutputPointers, NullTextsGiveTheSameVerdictAndTheOtherText) {
   }
 }
 
-// Every byte after the terminator keeps its canary.
-::testing::AssertionResult keepsWithinTenBytes(const unsigned char (&buffer)[32]) {
-  const std::size_t length = std::strlen(reinterpret_cast<const char *>(buffer));
-  if (length + 1 > kLongestText) {
-    return ::testing::AssertionFailure() << "text of " << length << " characters";
-  }
-  for (std::size_t i = length + 1; i < sizeof buffer; ++i) {
-    if (buffer[i] != kCanary) return ::testing::AssertionFailure() << "byte " << i << " written";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST(OutputPointers, TextsNeverWritePastTheirTenthByte) {
   InputGenerator generate(runSeed());
   for (int i = 0; i < kInputs; ++i) {
@@ -70,14 +54,12 @@ TEST(OutputPointers, TextsNeverWritePastTheirTenthByte) {
       in.limitPercent = generate.finiteBits();
       in.value = generate.finiteBits();
     }
-    unsigned char limitText[32], deviationText[32];
-    std::memset(limitText, kCanary, sizeof limitText);
-    std::memset(deviationText, kCanary, sizeof deviationText);
-    tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent,
-                                  reinterpret_cast<char *>(limitText), reinterpret_cast<char *>(deviationText));
+    GuardedText limitText, deviationText;
+    tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText.data(),
+                                  deviationText.data());
     const std::string where = describe(in);
-    ASSERT_TRUE(keepsWithinTenBytes(limitText)) << where;
-    ASSERT_TRUE(keepsWithinTenBytes(deviationText)) << where;
+    ASSERT_EQ(limitText.overrun(), "") << where;
+    ASSERT_EQ(deviationText.overrun(), "") << where;
   }
 }
 

@@ -1,0 +1,99 @@
+#include "short_scientific.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "leading_digits.h"
+
+namespace tavrel8 {
+namespace {
+
+// Two digits rounded up past 99: 9.96 prints as 1.0e+01.
+constexpr int kTwoDigitCarry = 100;
+
+char digitCharacter(int digit) {
+  return static_cast<char>('0' + digit);
+}
+
+char *copy(std::string_view text, char *destination) {
+  std::memcpy(destination, text.data(), text.size());
+  return destination + text.size();
+}
+
+// The printing route, for every double.
+char *throughText(double x, char *destination) {
+  char text[32];
+  const auto printed = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 1);
+  return copy(std::string_view(text, static_cast<std::size_t>(printed.ptr - text)), destination);
+}
+
+// "00" to "99", so that two digits take one copy.
+struct DigitPairs {
+  char pair[100][2];
+};
+constexpr DigitPairs kDigitPairs = [] {
+  DigitPairs pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs.pair[n][0] = static_cast<char>('0' + n / 10);
+    pairs.pair[n][1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// "e-99" to "e+99", by exponent + 99: the common exponents in one copy.
+constexpr int kLargestTwoDigitExponent = 99;
+struct ExponentSuffixes {
+  char suffix[2 * kLargestTwoDigitExponent + 1][4];
+};
+constexpr ExponentSuffixes kExponentSuffixes = [] {
+  ExponentSuffixes suffixes{};
+  for (int e = -kLargestTwoDigitExponent; e <= kLargestTwoDigitExponent; ++e) {
+    char *suffix = suffixes.suffix[e + kLargestTwoDigitExponent];
+    const int magnitude = e < 0 ? -e : e;
+    suffix[0] = 'e';
+    suffix[1] = e < 0 ? '-' : '+';
+    suffix[2] = static_cast<char>('0' + magnitude / 10);
+    suffix[3] = static_cast<char>('0' + magnitude % 10);
+  }
+  return suffixes;
+}();
+
+// "e+05", "e-300": the sign and at least two digits.
+char *writeExponent(int exponent, char *next) {
+  if (exponent >= -kLargestTwoDigitExponent && exponent <= kLargestTwoDigitExponent) {
+    std::memcpy(next, kExponentSuffixes.suffix[exponent + kLargestTwoDigitExponent], 4);
+    return next + 4;
+  }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const int hundreds = magnitude / 100;
+  next[0] = 'e';
+  next[1] = exponent < 0 ? '-' : '+';
+  next[2] = digitCharacter(hundreds);
+  std::memcpy(next + 3, kDigitPairs.pair[magnitude - 100 * hundreds], 2);
+  return next + 5;
+}
+
+}  // namespace
+
+char *writeShortScientific(double x, char *destination) {
+  const ScaledDigits two = scaledDigits<2, ScalingRange::kAllPowers>(std::fabs(x));
+  if (!two.found()) {
+    if (x == 0.0) return copy(std::signbit(x) ? "-0.0e+00" : "0.0e+00", destination);
+    return throughText(x, destination);
+  }
+  const bool carried = static_cast<int>(two.digits) == kTwoDigitCarry;
+  const int digits = carried ? kTwoDigitCarry / 10 : static_cast<int>(two.digits);
+  const int exponent = 1 - two.shift + (carried ? 1 : 0);
+  char *next = destination;
+  *next = '-';
+  next += x < 0.0 ? 1 : 0;
+  const char *pair = kDigitPairs.pair[digits];
+  next[0] = pair[0];
+  next[1] = '.';
+  next[2] = pair[1];
+  return writeExponent(exponent, next + 3);
+}
+
+}  // namespace tavrel8
