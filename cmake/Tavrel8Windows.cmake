@@ -26,9 +26,12 @@ function(tavrel8_write_stdcall_import_library target def_file)
   if(NOT CMAKE_DLLTOOL)
     message(FATAL_ERROR "32-bit MinGW builds need dlltool to write the import library")
   endif()
+  # dlltool names the library's internal symbols after the output path: run
+  # it beside the library, so that no build path ends up in what is shipped.
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_DLLTOOL}" --input-def "${decorated_def}" --dllname "$<TARGET_FILE_NAME:${target}>"
-            --kill-at --temp-prefix "${target}" --output-lib "$<TARGET_LINKER_FILE:${target}>"
+            --kill-at --temp-prefix "${target}" --output-lib "$<TARGET_LINKER_FILE_NAME:${target}>"
+    WORKING_DIRECTORY "$<TARGET_LINKER_FILE_DIR:${target}>"
     COMMENT "Writing the __stdcall import library of ${target}"
     VERBATIM)
 endfunction()
