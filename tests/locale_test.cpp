@@ -43,14 +43,7 @@ TEST(Locale, ADecimalCommaChangesNothing) {
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5") << "the C library does not print a decimal comma in " << kCommaLocale;
 
-  const std::vector<RecordedResult> inCommaLocale = runBothChecks(inputs);
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const RecordedInput &in = inputs[i];
-    ASSERT_TRUE(inCommaLocale[i] == inCLocale[i])
-        << describe(in.absolute) << "; " << describe(in.percentage) << ": " << quoted(inCommaLocale[i].limitText) << " "
-        << quoted(inCommaLocale[i].deviationText) << " against " << quoted(inCLocale[i].limitText) << " "
-        << quoted(inCLocale[i].deviationText);
-  }
+  EXPECT_TRUE(sameResults(inputs, runBothChecks(inputs), inCLocale));
 }
 
 }  // namespace

@@ -25,11 +25,7 @@ TEST(Threads, ConcurrentCallsAgreeWithASingleThread) {
   for (std::thread &thread : threads) thread.join();
 
   for (int t = 0; t < kThreads; ++t) {
-    const std::vector<RecordedResult> &results = perThread[static_cast<std::size_t>(t)];
-    ASSERT_EQ(results.size(), alone.size());
-    for (std::size_t i = 0; i < alone.size(); ++i) {
-      ASSERT_TRUE(results[i] == alone[i]) << "thread " << t << ", input " << i;
-    }
+    EXPECT_TRUE(sameResults(inputs, perThread[static_cast<std::size_t>(t)], alone)) << "thread " << t;
   }
 }
 

@@ -49,14 +49,7 @@ std::vector<RecordedResult> runWithControlWord(const std::vector<RecordedInput> 
 TEST(X87Precision, ExtendedPrecisionChangesNothing) {
   const std::vector<RecordedInput> inputs = recordedInputs(runSeed(), kInputs);
   const std::vector<RecordedResult> atDouble = runWithControlWord(inputs, kDoublePrecision);
-  const std::vector<RecordedResult> atExtended = runWithControlWord(inputs, kExtendedPrecision);
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    const RecordedInput &in = inputs[i];
-    ASSERT_TRUE(atExtended[i] == atDouble[i])
-        << describe(in.absolute) << "; " << describe(in.percentage) << ": " << quoted(atExtended[i].limitText) << " "
-        << quoted(atExtended[i].deviationText) << " against " << quoted(atDouble[i].limitText) << " "
-        << quoted(atDouble[i].deviationText);
-  }
+  EXPECT_TRUE(sameResults(inputs, runWithControlWord(inputs, kExtendedPrecision), atDouble));
 }
 
 std::vector<double> sevenDigitDecimals() {

@@ -3,6 +3,8 @@
 #ifndef TAVREL8_TESTS_RECORDED_RESULTS_H
 #define TAVREL8_TESTS_RECORDED_RESULTS_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -57,6 +59,25 @@ inline std::vector<RecordedResult> runBothChecks(const std::vector<RecordedInput
   results.reserve(inputs.size());
   for (const RecordedInput &in : inputs) results.push_back(runBothChecks(in));
   return results;
+}
+
+// Passes when results equal baseline input for input; otherwise names the
+// first input that differs, exactly, with both runs' texts.
+inline ::testing::AssertionResult sameResults(const std::vector<RecordedInput> &inputs,
+                                              const std::vector<RecordedResult> &results,
+                                              const std::vector<RecordedResult> &baseline) {
+  if (results.size() != baseline.size()) {
+    return ::testing::AssertionFailure() << results.size() << " results against " << baseline.size();
+  }
+  for (std::size_t i = 0; i < baseline.size(); ++i) {
+    if (results[i] == baseline[i]) continue;
+    const RecordedInput &in = inputs[i];
+    return ::testing::AssertionFailure() << describe(in.absolute) << "; " << describe(in.percentage) << ": "
+                                         << quoted(results[i].limitText) << " " << quoted(results[i].deviationText)
+                                         << " against " << quoted(baseline[i].limitText) << " "
+                                         << quoted(baseline[i].deviationText);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace tavrel8_test
