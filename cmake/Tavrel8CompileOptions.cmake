@@ -1,5 +1,12 @@
 # Compiler settings every target of the project shares.
 
+# 32-bit x86, where double arithmetic may run on the x87 unit.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86)$")
+  set(TAVREL8_TARGET_IS_X86_32 ON)
+else()
+  set(TAVREL8_TARGET_IS_X86_32 OFF)
+endif()
+
 # IEEE double arithmetic exactly as the code writes it: no contraction of a
 # product and a sum into one fused multiply-add, no fast-math reordering, and
 # SSE2 instead of x87 extended precision on 32-bit x86. The sources refuse to
@@ -9,7 +16,7 @@ function(tavrel8_pin_floating_point target)
     target_compile_options(${target} PRIVATE /fp:precise)
   else()
     target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86)$")
+    if(TAVREL8_TARGET_IS_X86_32)
       target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
     endif()
   endif()
