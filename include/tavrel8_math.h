@@ -77,13 +77,16 @@ TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value
  *
  * limitText receives the rounded limit and deviationText the rounded
  * deviation, both right-aligned for a report (at most 9 characters each plus
- * the terminator; see TAVREL8_MATH_TEXT_CAPACITY). Either may be null.
+ * the terminator; see TAVREL8_MATH_TEXT_CAPACITY). Either may be null. A NaN
+ * deviation reads "nan" whatever its sign, which processors choose
+ * differently.
  *
  *   (10, 5, 5.1,    1.5)    -> 0, "   1.5", "    1.0"
  *   (10, 5, 6.56,   15)     -> 1, "    15", "     16"
  *   (1,  0, 0.1049, 0.0015) -> 1, "0.0015", "     11"
  *   (100, 0, -1.2e-6, 1.5e-5) -> 0, "1.5e-05", "-1.2e-06"
  *   (0,  1, 2,      1)      -> 1, "   1.0", ">100.0"
+ *   (0,  5, 5,      1.5e-5) -> 0, "1.5e-05", "nan"
  */
 TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
                                                                      double limitPercent, char *limitText,

@@ -81,6 +81,10 @@ char *writeShortScientific(double x, char *destination) {
   const ScaledDigits two = scaledDigits<2, ScalingRange::kAllPowers>(std::fabs(x));
   if (!two.found()) {
     if (x == 0.0) return copy(std::signbit(x) ? "-0.0e+00" : "0.0e+00", destination);
+    // The sign of a NaN made by arithmetic is the processor's choice (x86
+    // sets it on 0 / 0, others do not), and its payload says nothing: one
+    // spelling keeps the text the same everywhere.
+    if (std::isnan(x)) return copy("nan", destination);
     return throughText(x, destination);
   }
   const bool carried = static_cast<int>(two.digits) == kTwoDigitCarry;

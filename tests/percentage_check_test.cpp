@@ -114,14 +114,32 @@ TEST(PercentageCheck, ANegativeZeroPercentageIsNotNegative) {
 // equal infinities) still pass.
 TEST(PercentageCheck, NotANumberNeverPasses) {
   const PercentageCase cases[] = {
-      {10, kNaN, 5, 1.5, 1, "   1.5", "    0.1"},
-      {10, 5, kNaN, 1.5, 1, "   1.5", "    0.1"},
-      {kNaN, 5, 5.1, 1.5, 1, "   1.5", "    0.1"},
+      {10, kNaN, 5, 1.5, 1, "   1.5", "    0.1"},          // a NaN reference
+      {10, 5, kNaN, 1.5, 1, "   1.5", "    0.1"},          // a NaN value
+      {kNaN, 5, 5.1, 1.5, 1, "   1.5", "    0.1"},         // a NaN scale
       {kInf, 1e307, -1e307, 1.5, 1, "   1.5", "    0.1"},  // inf / inf
-      {kNaN, 5, 5, 1.5, 0, "   1.5", "    0.0"},
-      {0, 5, 5, 1.5, 0, "   1.5", "    0.0"},
-      {10, kInf, kInf, 1.5, 0, "   1.5", "    0.0"},
-      {0, 5, 5, 1.5e-5, 0, "1.5e-05", "-nan"},  // 0 / 0 is the default NaN, whose sign is set on x86
+      {kNaN, 5, 5, 1.5, 0, "   1.5", "    0.0"},           // equal values, whatever the scale
+      {0, 5, 5, 1.5, 0, "   1.5", "    0.0"},              // 0 / 0 of equal values
+      {10, kInf, kInf, 1.5, 0, "   1.5", "    0.0"},       // equal infinities
+  };
+  expectCases(cases);
+}
+
+// The sign of a NaN that arithmetic makes is the processor's choice (x86
+// sets it on 0 / 0 and inf / inf, others do not; with two NaN operands each
+// picks its own), and a host's NaN may carry any sign and payload: the
+// exponential form, the only one that shows a NaN, writes "nan" for all.
+TEST(PercentageCheck, ANotANumberDeviationReadsTheSameEverywhere) {
+  const double negativeWithPayload = fromBits(0xfff8000000000abcU);
+  const double signallingWithPayload = fromBits(0x7ff4000000000123U);
+  const PercentageCase cases[] = {
+      {0, 5, 5, 1.5e-5, 0, "1.5e-05", "nan"},                     // 0 / 0
+      {kInf, 1e307, -1e307, 1.5e-5, 1, "1.5e-05", "nan"},         // -inf / inf
+      {10, 5, negativeWithPayload, 1.5e-5, 1, "1.5e-05", "nan"},  // a NaN value of either sign
+      {10, 5, -kNaN, 1e-7, 1, "1.0e-07", "nan"},
+      {-10, kNaN, 5, 1.5e-5, 1, "1.5e-05", "nan"},
+      {signallingWithPayload, 5, 5.1, 1.5e-5, 1, "1.5e-05", "nan"},
+      {negativeWithPayload, -kNaN, kNaN, 1.5e-5, 1, "1.5e-05", "nan"},  // two or three NaN operands
   };
   expectCases(cases);
 }

@@ -40,12 +40,13 @@ double powerOfTen(int n) {
   return std::strtod(text, nullptr);
 }
 
-// "%3.1e". glibc writes a NaN as "nan" or "-nan" by its sign bit, but
-// mingw-w64's printf drops the sign: the route spells NaN as glibc does, so
-// that its texts are the same on every platform.
+// "%3.1e". glibc writes a NaN as "nan" or "-nan" by its sign bit and
+// mingw-w64's printf drops the sign, while the sign of a NaN that arithmetic
+// makes is the processor's choice (x86 sets it on 0 / 0, others do not): the
+// library writes every NaN as "nan", and so does the route.
 void printOneDecimal(char *out, std::size_t size, double x) {
   if (std::isnan(x)) {
-    std::snprintf(out, size, "%s", std::signbit(x) ? "-nan" : "nan");
+    std::snprintf(out, size, "nan");
   } else {
     std::snprintf(out, size, "%3.1e", x);
   }

@@ -9,7 +9,8 @@
 // The verdicts are the unmended ones: a comparison involving NaN gives 0, and
 // a limit count of 100 at limit exponents -4..-1 is printed as the two-digit
 // forms make it (e.g. "  0.100"). The intermediate values are exposed so that
-// a test can recognise those cases.
+// a test can recognise those cases. A NaN in the exponential forms is
+// written "nan", whatever its sign, as the library writes it.
 //
 // The decimal round trips assume the process runs in the "C" locale.
 #ifndef TAVREL8_TESTS_REFERENCE_C_LIBRARY_ROUTE_H
