@@ -12,9 +12,6 @@
 namespace tavrel8_test {
 namespace {
 
-// The fixed seed of every ordinary run; TAVREL8_SEED replays another.
-constexpr std::uint64_t kDefaultSeed = 20261222;
-
 double fromText(const char *text) {
   return std::strtod(text, nullptr);
 }

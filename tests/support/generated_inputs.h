@@ -57,7 +57,10 @@ class InputGenerator {
 std::string describe(const AbsoluteInput &in);
 std::string describe(const PercentageInput &in);
 
-// The seed of a run: TAVREL8_SEED if set, else the fixed default.
+// The fixed seed of every ordinary run and of the recorded results.
+inline constexpr std::uint64_t kDefaultSeed = 20261222;
+
+// The seed of a run: TAVREL8_SEED if set, else kDefaultSeed.
 std::uint64_t runSeed();
 // How many inputs a run draws: TAVREL8_DIFFERENTIAL_COUNT if set (a soak run
 // raises it), else fallback.
