@@ -28,6 +28,11 @@ if(WIN32)
   # Beside the import library, for linkers that make their own from it.
   install(FILES tavrel8_math.def DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 endif()
+if(MINGW)
+  # The import library for MSVC hosts; MinGW's linker writes only its own.
+  get_target_property(TAVREL8_MSVC_IMPORT_LIBRARY tavrel8_math TAVREL8_MSVC_IMPORT_LIBRARY)
+  install(FILES "${TAVREL8_MSVC_IMPORT_LIBRARY}" DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+endif()
 
 install(EXPORT tavrel8_mathTargets
   NAMESPACE tavrel8_math::

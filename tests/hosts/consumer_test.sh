@@ -7,9 +7,9 @@
 #   deb           the same on the tree unpacked from the .deb that cpack makes
 #   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
 #   zip           a Windows build: the .zip that cpack makes has the DLL, the
-#                 import library and the .def, and a consumer cross-built
-#                 with TOOLCHAIN finds its CMake package and runs under
-#                 EMULATOR
+#                 import libraries for MinGW and MSVC hosts and the .def, and
+#                 a consumer cross-built with TOOLCHAIN finds its CMake
+#                 package and runs under EMULATOR
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
 # with (a sanitizer build links only with its own flags), PYTHON the Python
@@ -108,8 +108,8 @@ case $mode in
     run_logged "$work/cpack.log" cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package"
     (cd "$work" && cmake -E tar xf package/*.zip)
     root=$(echo "$work"/tavrel8_math-*)
-    for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.def \
-      include/tavrel8_math.h; do
+    for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.lib \
+      lib/tavrel8_math.def include/tavrel8_math.h; do
       [ -f "$root/$file" ] || fail "the .zip has no $file"
     done
     dll=$root/bin/tavrel8_math.dll
