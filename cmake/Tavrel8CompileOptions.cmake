@@ -1,11 +1,15 @@
 # Compiler settings every target of the project shares.
 
-# 32-bit x86, where double arithmetic may run on the x87 unit.
-if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([iI][3-6]86|x86|X86)$")
-  set(TAVREL8_TARGET_IS_X86_32 ON)
-else()
-  set(TAVREL8_TARGET_IS_X86_32 OFF)
-endif()
+# 32-bit x86, where double arithmetic may run on the x87 unit. Asked of the
+# compiler: CMAKE_SYSTEM_PROCESSOR names the host's processor when a 32-bit
+# build needs no toolchain file (gcc -m32, or an i686 compiler given as CXX).
+include(CheckCXXSourceCompiles)
+check_cxx_source_compiles([[
+#if !defined(__i386__) && !defined(_M_IX86)
+#error not 32-bit x86
+#endif
+int main() { return 0; }
+]] TAVREL8_TARGET_IS_X86_32)
 
 # IEEE double arithmetic exactly as the code writes it: no contraction of a
 # product and a sum into one fused multiply-add, no fast-math reordering, and

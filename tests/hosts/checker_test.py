@@ -245,7 +245,7 @@ class BatchTest(unittest.TestCase):
                 path_pattern = re.escape(path)
                 self.assertRegex(err, f"^tavrel8-check: (cannot open {path_pattern}: |{path_pattern}: cannot read: )")
 
-    @unittest.skipUnless(os.path.exists("/dev/full") and not os.environ.get("TAVREL8_CHECK_EMULATOR"), "needs /dev/full")
+    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
     def test_output_that_cannot_be_written_fails_the_run(self):
         with open("/dev/full", "wb") as full:
             completed = subprocess.run(CHECKER + ["batch"], input=GOOD_INPUT.encode(), stdout=full,
