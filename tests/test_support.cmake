@@ -11,4 +11,6 @@ add_library(tavrel8_test_support STATIC
   "${CMAKE_CURRENT_LIST_DIR}/support/exact_print.cpp")
 target_include_directories(tavrel8_test_support PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
 target_link_libraries(tavrel8_test_support PUBLIC tavrel8_math::tavrel8_math)
+# The library's C++17 stays inside it: its users need only C.
+target_compile_features(tavrel8_test_support PUBLIC cxx_std_17)
 tavrel8_strict_target(tavrel8_test_support)
