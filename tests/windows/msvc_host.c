@@ -1,5 +1,5 @@
 /* A host as Microsoft's toolchain builds one: compiled against the public
- * header alone and linked with tavrel8_math.lib, so that both checks come in
+ * header (and the shared host cases) and linked with tavrel8_math.lib, so that both checks come in
  * through the import table rather than by LoadLibrary. On 32-bit the header's
  * __stdcall makes the compiler ask for _name@bytes, which the import library
  * maps to the DLL's undecorated exports.
@@ -8,6 +8,7 @@
  * prints through WriteFile, and compares texts itself. */
 #include <stdint.h>
 
+#include "support/host_case_tables.h"
 #include "tavrel8_math.h"
 
 /* The few kernel32 functions needed, declared as the Windows headers do. */
@@ -25,37 +26,6 @@ __declspec(dllimport) __declspec(noreturn) void TAVREL8_HOST_WINAPI ExitProcess(
 /* Compilers in MSVC mode refer to _fltused from code that uses floating
  * point; the C run-time would define it. */
 int _fltused = 0;
-
-/* Some of the cases of tests/support/host_cases.h, which needs the C library:
- * the header's examples and both verdicts of each check. */
-struct AbsoluteCase {
-  double value, reference, limit;
-  int verdict;
-  double deviation;
-};
-
-struct PercentageCase {
-  double scale, reference, value, limitPercent;
-  int verdict;
-  const char *limitText;
-  const char *deviationText;
-};
-
-static const struct AbsoluteCase kAbsoluteCases[] = {
-    {0x1.3c0ca4283de1bp+0, 0x1.3c083126e978dp+0, 0x1.a36e2eb1c432dp-14, 0, 0x1.1d3671ac18p-14}, /* header example */
-    {0x1.d6f3454p+26, 0x1.d6f32fp+26, 0x0p+0, 1, 0x1.9p+6}, /* beyond a zero limit */
-    {0x1.2d6878p+20, 0x1.2d6888p+20, 0x1p-1, 0, 0x0p+0},    /* exact tie of the seventh digit, to even */
-};
-
-static const struct PercentageCase kPercentageCases[] = {
-    {0x1.4p+3, 0x1.4p+2, 0x1.4666666666666p+2, 0x1.8p+0, 0, "   1.5", "    1.0"}, /* typical call */
-    {0x1.4p+3, 0x1.4p+2, 0x1.a3d70a3d70a3dp+2, 0x1.ep+3, 1, "    15", "     16"}, /* header example: limit 15 */
-    {0x1.9p+6, 0x0p+0, -0x1.421f5f40d8376p-20, 0x1.f75104d551d69p-17, 0, "1.5e-05",
-     "-1.2e-06"},                                            /* header example: exponential texts */
-    {0x0p+0, 0x1p+0, 0x1p+1, 0x1p+0, 1, "   1.0", ">100.0"}, /* zero scale */
-};
-
-#define TAVREL8_HOST_COUNT(cases) ((int)(sizeof(cases) / sizeof((cases)[0])))
 
 static void print(const char *text) {
   unsigned long length = 0;
@@ -104,12 +74,14 @@ static int sameText(const char *a, const char *b) {
   return *a == *b;
 }
 
+/* Both NaN, or the same bits. */
 static int sameDouble(double a, double b) {
+  if (a != a || b != b) return a != a && b != b;
   return bitsOf(a) == bitsOf(b);
 }
 
 static int absoluteCaseFails(int index) {
-  const struct AbsoluteCase *c = &kAbsoluteCases[index];
+  const struct Tavrel8AbsoluteCase *c = &tavrel8AbsoluteCases[index];
   double deviation = -1.0;
   int verdict = tavrel8Math_povCheckValueAbs(c->value, c->reference, c->limit, &deviation);
   if (verdict == c->verdict && sameDouble(deviation, c->deviation)) return 0;
@@ -128,7 +100,7 @@ static int absoluteCaseFails(int index) {
 }
 
 static int percentageCaseFails(int index) {
-  const struct PercentageCase *c = &kPercentageCases[index];
+  const struct Tavrel8PercentageCase *c = &tavrel8PercentageCases[index];
   char limitText[TAVREL8_MATH_TEXT_CAPACITY];
   char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
   int verdict =
@@ -158,8 +130,8 @@ static int percentageCaseFails(int index) {
 void tavrel8HostStart(void) {
   int failures = 0;
   int index;
-  for (index = 0; index < TAVREL8_HOST_COUNT(kAbsoluteCases); ++index) failures += absoluteCaseFails(index);
-  for (index = 0; index < TAVREL8_HOST_COUNT(kPercentageCases); ++index) failures += percentageCaseFails(index);
+  for (index = 0; index < TAVREL8_CASE_COUNT(tavrel8AbsoluteCases); ++index) failures += absoluteCaseFails(index);
+  for (index = 0; index < TAVREL8_CASE_COUNT(tavrel8PercentageCases); ++index) failures += percentageCaseFails(index);
   if (failures == 0) print("both checks linked through tavrel8_math.lib and answered every case\n");
   ExitProcess(failures == 0 ? 0 : 1);
 }
