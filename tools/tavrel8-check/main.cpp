@@ -109,8 +109,10 @@ int runPercentage(char **arguments) {
   return result.exceeds ? kExitFail : kExitPass;
 }
 
-// The CSV is read and written as bytes: the checker handles CRLF itself and
-// writes LF on every platform.
+// Standard input and output are bytes: the checker handles CRLF in the CSV
+// itself and ends its lines in LF on every platform, for the single checks,
+// --help and --version as for the CSV (the Windows run-time's text mode
+// would end theirs in CRLF).
 void useBinaryStreams() {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
@@ -119,7 +121,6 @@ void useBinaryStreams() {
 }
 
 int runBatchCommand(const char *path) {
-  useBinaryStreams();
   if (path == nullptr || std::strcmp(path, "-") == 0) return runBatch(fileno(stdin), "<stdin>", stdout, stderr);
   std::FILE *input = std::fopen(path, "rb");
   if (input == nullptr) {
@@ -134,6 +135,7 @@ int runBatchCommand(const char *path) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  useBinaryStreams();
   if (argc < 2) return usageError("a command is missing: abs, percent or batch");
   const std::string_view command = argv[1];
   const int count = argc - 2;
