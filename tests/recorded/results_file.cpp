@@ -13,12 +13,6 @@ constexpr int kHexDigitsOfADouble = 16;
 // Far longer than any record line (about 100 characters).
 constexpr int kLineCapacity = 256;
 
-// Bits into a double without a floating-point load, which on 32-bit x86
-// could quiet a signalling NaN.
-void storeBits(std::uint64_t bits, double &destination) {
-  std::memcpy(&destination, &bits, sizeof destination);
-}
-
 int hexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -44,7 +38,7 @@ class FieldReader {
   bool number(double &destination) {
     std::uint64_t pattern = 0;
     if (!bits(pattern)) return false;
-    storeBits(pattern, destination);
+    destination = fromBits(pattern);
     return true;
   }
 
@@ -120,8 +114,11 @@ RecordedFile readRecordedFile(const char *path) {
   while (std::fgets(line, sizeof line, in.get()) != nullptr) {
     ++number;
     const std::size_t length = std::strcspn(line, "\n");
-    const std::string where = std::string(path) + ":" + std::to_string(number) + ": ";
-    if (line[length] != '\n') return {{}, where + "no line end"};
+    // The message of a fault on this line: "PATH:LINE: what".
+    const auto fault = [&](const std::string &what) {
+      return RecordedFile{{}, std::string(path) + ":" + std::to_string(number) + ": " + what};
+    };
+    if (line[length] != '\n') return fault("no line end");
     line[length] = '\0';
     if (line[0] == '#') continue;
     if (startsWith(line, "set ")) {
@@ -130,22 +127,22 @@ RecordedFile readRecordedFile(const char *path) {
     }
     if (startsWith(line, "end ")) {
       if (std::to_string(records) != line + 4)
-        return {{}, where + "the file says " + (line + 4) + " records, not " + std::to_string(records)};
-      if (std::fgets(line, sizeof line, in.get()) != nullptr) return {{}, where + "lines after the end"};
+        return fault(std::string("the file says ") + (line + 4) + " records, not " + std::to_string(records));
+      if (std::fgets(line, sizeof line, in.get()) != nullptr) return fault("lines after the end");
       return file;
     }
-    if (file.sets.empty()) return {{}, where + "a record before the first set"};
+    if (file.sets.empty()) return fault("a record before the first set");
     RecordedSet &set = file.sets.back();
     if (startsWith(line, "abs")) {
       AbsoluteRecord record{number, {}, {}};
-      if (!readAbsolute(line + 3, record)) return {{}, where + "not an abs record: " + line};
+      if (!readAbsolute(line + 3, record)) return fault(std::string("not an abs record: ") + line);
       set.absolute.push_back(record);
     } else if (startsWith(line, "pct")) {
       PercentageRecord record{number, {}, {}};
-      if (!readPercentage(line + 3, record)) return {{}, where + "not a pct record: " + line};
+      if (!readPercentage(line + 3, record)) return fault(std::string("not a pct record: ") + line);
       set.percentage.push_back(record);
     } else {
-      return {{}, where + "not a record: " + line};
+      return fault(std::string("not a record: ") + line);
     }
     ++records;
   }
