@@ -8,6 +8,7 @@
 
 #include "checks.h"
 #include "csv.h"
+#include "output.h"
 #include "numbers.h"
 
 namespace tavrel8_check {
@@ -22,10 +23,6 @@ constexpr std::string_view kResultHeader = ",verdict,deviation,limit_text,deviat
 constexpr std::string_view kErrorResult = ",ERROR,,\"\",\"\"";
 // Written by some spreadsheets at the start of a UTF-8 file.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Input quoted in a message is cut here: enough to recognise it, too little
-// to flood a terminal.
-constexpr std::size_t kMaxQuotedLength = 40;
-
 bool isBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -39,20 +36,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view name) {
   return true;
 }
 
-// Input text in a message, control characters escaped so that a file cannot
-// drive the terminal.
-void writeQuoted(std::FILE *stream, std::string_view text) {
-  std::fputc('\'', stream);
-  for (std::size_t i = 0; i < text.size() && i < kMaxQuotedLength; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      std::fprintf(stream, "\\x%02X", byte);
-    } else {
-      std::fputc(byte, stream);
-    }
-  }
-  std::fputs(text.size() > kMaxQuotedLength ? "...'" : "'", stream);
-}
 
 class Batch {
  public:
@@ -195,7 +178,7 @@ bool Batch::checkAbsoluteRow(std::string_view line) {
   }
   double reference = 0.0, value = 0.0, limit = 0.0;
   if (!number(kReference, reference) || !number(kValue, value) || !number(kLimit, limit)) return false;
-  const AbsoluteResult result = checkAbsolute(value, reference, limit);
+  const CheckResult result = checkAbsolute(value, reference, limit);
   anyFailed_ = anyFailed_ || result.exceeds;
   char deviation[kRoundTripCapacity];
   out_.write(line);
@@ -212,7 +195,7 @@ bool Batch::checkPercentageRow(std::string_view line) {
   if (!number(kScale, scale) || !number(kReference, reference) || !number(kValue, value) || !number(kLimit, limit)) {
     return false;
   }
-  const PercentageResult result = checkPercentage(scale, reference, value, limit);
+  const CheckResult result = checkPercentage(scale, reference, value, limit);
   anyFailed_ = anyFailed_ || result.exceeds;
   out_.write(line);
   out_.put(',');
@@ -256,15 +239,14 @@ void Batch::reportField(const char *column, std::string_view text, const char *p
   anyBad_ = true;
   std::fprintf(errors_, "tavrel8-check: %s:%llu: %s ", source_, lineNumber_, column);
   if (!text.empty()) {
-    writeQuoted(errors_, text);
-    std::fputc(' ', errors_);
+    std::fprintf(errors_, "%s ", quotedInput(text).c_str());
   }
   std::fprintf(errors_, "%s\n", problem);
 }
 
 }  // namespace
 
-int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors) {
+int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors, const BatchOptions &) {
   Batch batch(sourceName, output, errors);
   return batch.run(input);
 }

@@ -1,16 +1,30 @@
-// The batch command: CSV rows in, the same rows with their results out.
+// The batch command: CSV records in, each record's row with its results out.
 #ifndef TAVREL8_CHECK_BATCH_H
 #define TAVREL8_CHECK_BATCH_H
 
 #include <cstdio>
 
+#include "reports.h"
+
 namespace tavrel8_check {
 
-// Checks every row read from the descriptor input and writes it, with its results, to output; a
-// bad row gets a message on errors naming sourceName and its line, and the
-// verdict ERROR. Returns the exit status: kExitError if the input or any row
-// was bad, else kExitFail if any check failed, else kExitPass.
-int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors);
+struct BatchOptions {
+  ReportFormat format = ReportFormat::kCsv;
+  // A JUnit report written to this file as well, beside the normal output;
+  // null for none.
+  const char *junitPath = nullptr;
+  // Only FAIL and ERROR rows are written (the header is kept).
+  bool failuresOnly = false;
+  // No summary line on standard error at the end.
+  bool quiet = false;
+};
+
+// Checks every record read from the descriptor input and writes the report
+// to output; a bad record gets a message on errors naming sourceName and its
+// line, and the verdict ERROR. Returns the exit status: kExitError if the
+// input or any record was bad, no record was checked, or the report could
+// not be written whole; else kExitFail if any check failed; else kExitPass.
+int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors, const BatchOptions &options);
 
 }  // namespace tavrel8_check
 

@@ -1,5 +1,6 @@
 // The two checks through the library's public header, and the words and
-// exit statuses the checker answers with.
+// exit statuses the checker answers with. Single checks and batch rows both
+// come here, so every output form reports the same answer.
 #ifndef TAVREL8_CHECK_CHECKS_H
 #define TAVREL8_CHECK_CHECKS_H
 
@@ -9,27 +10,42 @@ namespace tavrel8_check {
 
 enum ExitStatus : int { kExitPass = 0, kExitFail = 1, kExitError = 2 };
 
-struct AbsoluteResult {
-  bool exceeds;
-  double deviation;
-};
+enum class CheckKind { kAbsolute, kPercentage };
 
-struct PercentageResult {
+// One check's answer. Fields that do not belong to its kind are zero and
+// empty.
+struct CheckResult {
+  CheckKind kind;
   bool exceeds;
+  // Absolute check: the library's deviation |rounded value - rounded
+  // reference|, and the same with the sign of value - reference, for
+  // statistics over many rows.
+  double deviation;
+  double difference;
+  // Percentage check: ((value - reference) × 100) / scale in IEEE
+  // arithmetic (a zero scale gives an infinity or NaN), and the library's
+  // texts.
+  double percentage;
   char limitText[TAVREL8_MATH_TEXT_CAPACITY];
   char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
 };
 
-inline AbsoluteResult checkAbsolute(double value, double reference, double limit) {
-  AbsoluteResult result{};
+inline CheckResult checkAbsolute(double value, double reference, double limit) {
+  CheckResult result{};
+  result.kind = CheckKind::kAbsolute;
   result.exceeds = tavrel8Math_povCheckValueAbs(value, reference, limit, &result.deviation) != 0;
+  // Rounding keeps the order of value and reference, so the sign comes from
+  // the inputs; a comparison, so that no NaN's sign is looked at.
+  result.difference = value < reference ? -result.deviation : result.deviation;
   return result;
 }
 
-inline PercentageResult checkPercentage(double scale, double reference, double value, double limit) {
-  PercentageResult result{};
+inline CheckResult checkPercentage(double scale, double reference, double value, double limit) {
+  CheckResult result{};
+  result.kind = CheckKind::kPercentage;
   result.exceeds =
       tavrel8Math_povCheckValueProc(scale, reference, value, limit, result.limitText, result.deviationText) != 0;
+  result.percentage = ((value - reference) * 100.0) / scale;
   return result;
 }
 

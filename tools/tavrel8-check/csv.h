@@ -1,6 +1,5 @@
 // Streaming CSV: lines from a stream through one fixed buffer, fields split
-// in place, output gathered into one fixed buffer. Memory stays the same
-// however many rows pass.
+// in place. Memory stays the same however many rows pass.
 #ifndef TAVREL8_CHECK_CSV_H
 #define TAVREL8_CHECK_CSV_H
 
@@ -9,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "output.h"
+
 namespace tavrel8_check {
 
 // The longest line read whole, its line ending not counted. Far beyond any row of five numbers and a few
 // notes, and small enough that the buffer is no burden.
 constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
-class Output;
 
 // Reads with whatever the descriptor has ready rather than waiting for a
 // full buffer, and flushes flushBeforeWaiting before it waits: a host that
@@ -62,27 +62,6 @@ FieldProblem splitFields(std::string_view line, std::vector<Field> &fields);
 
 const char *describe(FieldProblem problem);
 
-class Output {
- public:
-  explicit Output(std::FILE *output);
-  Output(const Output &) = delete;
-  Output &operator=(const Output &) = delete;
-
-  void write(std::string_view text);
-  void put(char c);
-  // Writes out what is gathered; false if any write failed.
-  bool flush();
-  bool failed() const { return error_ != 0; }
-  int error() const { return error_; }  // the errno of the first failed write
-
- private:
-  void check(bool written);
-
-  std::FILE *output_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
-  int error_ = 0;
-};
 
 }  // namespace tavrel8_check
 

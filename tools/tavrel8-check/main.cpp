@@ -89,7 +89,7 @@ int runAbsolute(char **arguments) {
       !argumentNumber("LIMIT", arguments[2], limit)) {
     return kExitError;
   }
-  const AbsoluteResult result = checkAbsolute(value, reference, limit);
+  const CheckResult result = checkAbsolute(value, reference, limit);
   char deviation[kRoundTripCapacity];
   const std::string_view deviationText = formatRoundTrip(result.deviation, deviation);
   std::printf("%s deviation=%.*s\n", verdictWord(result.exceeds), static_cast<int>(deviationText.size()),
@@ -103,7 +103,7 @@ int runPercentage(char **arguments) {
       !argumentNumber("VALUE", arguments[2], value) || !argumentNumber("LIMIT", arguments[3], limit)) {
     return kExitError;
   }
-  const PercentageResult result = checkPercentage(scale, reference, value, limit);
+  const CheckResult result = checkPercentage(scale, reference, value, limit);
   std::printf("%s limit=\"%s\" deviation=\"%s\"\n", verdictWord(result.exceeds), result.limitText,
               result.deviationText);
   return result.exceeds ? kExitFail : kExitPass;
@@ -121,13 +121,13 @@ void useBinaryStreams() {
 }
 
 int runBatchCommand(const char *path) {
-  if (path == nullptr || std::strcmp(path, "-") == 0) return runBatch(fileno(stdin), "<stdin>", stdout, stderr);
+  if (path == nullptr || std::strcmp(path, "-") == 0) return runBatch(fileno(stdin), "<stdin>", stdout, stderr, BatchOptions{});
   std::FILE *input = std::fopen(path, "rb");
   if (input == nullptr) {
     std::fprintf(stderr, "tavrel8-check: cannot open %s: %s\n", path, std::strerror(errno));
     return kExitError;
   }
-  const int status = runBatch(fileno(input), path, stdout, stderr);
+  const int status = runBatch(fileno(input), path, stdout, stderr, BatchOptions{});
   std::fclose(input);
   return status;
 }

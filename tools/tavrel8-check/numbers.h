@@ -30,8 +30,14 @@ const char *describe(NumberProblem problem);
 constexpr std::size_t kRoundTripCapacity = 32;
 
 // printf's "%.17g" as in the C locale: 17 significant digits, trailing zeros
-// dropped, which read back give the same double: "6.8000000000179028e-05".
+// dropped, which read back give the same double: "6.8000000000179028e-05";
+// every NaN is "nan".
 std::string_view formatRoundTrip(double value, char (&buffer)[kRoundTripCapacity]);
+
+// The shortest text that reads back to the same double, as the C locale
+// writes it: "1.55", "5e-324", "1e+22", "inf", "-inf"; every NaN is "nan",
+// as the library spells it.
+std::string_view formatShortest(double value, char (&buffer)[kRoundTripCapacity]);
 
 }  // namespace tavrel8_check
 

@@ -1,0 +1,79 @@
+// The forms a batch run's report takes: the CSV of the rows with their
+// results (the default), JSON Lines, and a JUnit XML report. The batch reads
+// and checks the records; a report writer only writes what it is handed.
+#ifndef TAVREL8_CHECK_REPORTS_H
+#define TAVREL8_CHECK_REPORTS_H
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks.h"
+#include "csv.h"
+#include "messages.h"
+#include "output.h"
+
+namespace tavrel8_check {
+
+enum class ReportFormat { kCsv, kJsonLines, kJunit };
+
+enum class Verdict { kPass, kFail, kError };
+
+// One record of the input, checked or found bad.
+struct CheckedRecord {
+  // The record's first line in the input, the header's being line 1 when it
+  // is the first.
+  unsigned long long line;
+  // The record as read, line breaks inside quoted fields included, its own
+  // line end excluded. For a record that could not be split (fields is
+  // null), its first line, cut at the record limit.
+  std::string_view text;
+  // Its fields as split, or null when a quote left open or the record limit
+  // kept it from being split.
+  const std::vector<Field> *fields;
+  Verdict verdict;
+  // The check's answer: set for PASS and FAIL rows only.
+  const CheckResult *result;
+  // ERROR rows: what was wrong, as standard error says it after the line
+  // number ("value '1.5x' is not a number").
+  std::string_view message;
+};
+
+struct BatchSummary {
+  unsigned long long passed = 0;
+  unsigned long long failed = 0;
+  unsigned long long errors = 0;
+  // Blank lines and records whose every field is empty: no check, no row.
+  unsigned long long skipped = 0;
+};
+
+class ReportWriter {
+ public:
+  virtual ~ReportWriter() = default;
+  // The header record and its fields, the column names being their text.
+  // Returns an empty string, or why this form cannot take that header (the
+  // batch reports it as a header error).
+  virtual std::string begin(std::string_view headerText, const std::vector<Field> &columns) = 0;
+  // Each record handed on, in input order.
+  virtual void record(const CheckedRecord &record) = 0;
+  // After the last record. False when the report could not be written
+  // whole; error() is then the errno of the first failure.
+  virtual bool finish(const BatchSummary &summary) = 0;
+  virtual int error() const = 0;
+};
+
+// Each writes to out (standard output, or a file); diagnostics takes the
+// warnings a writer has (a byte that is not UTF-8 in a report that must be
+// UTF-8), naming sourceName and the line.
+std::unique_ptr<ReportWriter> makeCsvReport(Output &out);
+std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName);
+std::unique_ptr<ReportWriter> makeJunitReport(Output &out, Diagnostics &diagnostics, std::string sourceName);
+
+std::unique_ptr<ReportWriter> makeReport(ReportFormat format, Output &out, Diagnostics &diagnostics,
+                                         std::string sourceName);
+
+}  // namespace tavrel8_check
+
+#endif  // TAVREL8_CHECK_REPORTS_H
