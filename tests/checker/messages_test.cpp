@@ -16,7 +16,7 @@ TEST(Messages, ControlBytesAreEscapedAndTheRestPasses) {
       {"\x1B[31mX", "\\x1B[31mX"},          // a terminal's colour sequence
       {std::string("a\0b", 3), "a\\x00b"},  // NUL inside a field
       {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},
-      {"\x7F", "\\x7F"},                      // DEL
+      {"\x7F", "\\x7F"},                               // DEL
       {"Widerstand \xC3\xA4", "Widerstand \xC3\xA4"},  // UTF-8 passes as it is
   };
   for (const Case &c : cases) EXPECT_EQ(escaped(c.input), c.escaped);

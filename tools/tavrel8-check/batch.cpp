@@ -8,8 +8,8 @@
 
 #include "checks.h"
 #include "csv.h"
-#include "output.h"
 #include "numbers.h"
+#include "output.h"
 
 namespace tavrel8_check {
 
@@ -35,7 +35,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view name) {
   }
   return true;
 }
-
 
 class Batch {
  public:

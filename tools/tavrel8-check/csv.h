@@ -16,7 +16,6 @@ namespace tavrel8_check {
 // notes, and small enough that the buffer is no burden.
 constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
-
 // Reads with whatever the descriptor has ready rather than waiting for a
 // full buffer, and flushes flushBeforeWaiting before it waits: a host that
 // writes one row at a time into a pipe gets each row's answer at once.
@@ -61,7 +60,6 @@ enum class FieldProblem { kNone, kUnterminatedQuote, kTextAfterQuote };
 FieldProblem splitFields(std::string_view line, std::vector<Field> &fields);
 
 const char *describe(FieldProblem problem);
-
 
 }  // namespace tavrel8_check
 

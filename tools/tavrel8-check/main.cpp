@@ -121,7 +121,8 @@ void useBinaryStreams() {
 }
 
 int runBatchCommand(const char *path) {
-  if (path == nullptr || std::strcmp(path, "-") == 0) return runBatch(fileno(stdin), "<stdin>", stdout, stderr, BatchOptions{});
+  if (path == nullptr || std::strcmp(path, "-") == 0)
+    return runBatch(fileno(stdin), "<stdin>", stdout, stderr, BatchOptions{});
   std::FILE *input = std::fopen(path, "rb");
   if (input == nullptr) {
     std::fprintf(stderr, "tavrel8-check: cannot open %s: %s\n", path, std::strerror(errno));
