@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "batch.h"
+#include "batch_command.h"
 #include "checks.h"
 #include "numbers.h"
 
@@ -120,19 +120,6 @@ void useBinaryStreams() {
 #endif
 }
 
-int runBatchCommand(const char *path) {
-  if (path == nullptr || std::strcmp(path, "-") == 0)
-    return runBatch(fileno(stdin), "<stdin>", stdout, stderr, BatchOptions{});
-  std::FILE *input = std::fopen(path, "rb");
-  if (input == nullptr) {
-    std::fprintf(stderr, "tavrel8-check: cannot open %s: %s\n", path, std::strerror(errno));
-    return kExitError;
-  }
-  const int status = runBatch(fileno(input), path, stdout, stderr, BatchOptions{});
-  std::fclose(input);
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -153,8 +140,6 @@ int main(int argc, char **argv) {
   if (command == "percent") {
     return count == 4 ? runPercentage(arguments) : usageError("percent takes SCALE REFERENCE VALUE LIMIT");
   }
-  if (command == "batch")
-    return count <= 1 ? runBatchCommand(count == 1 ? arguments[0] : nullptr)
-                      : usageError("batch takes at most one FILE");
+  if (command == "batch") return runBatchCommand(count, arguments);
   return usageError("unknown command; the commands are abs, percent and batch");
 }
