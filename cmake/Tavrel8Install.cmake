@@ -63,6 +63,27 @@ tavrel8_relative_to_prefix(TAVREL8_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 configure_file(cmake/tavrel8_math.pc.in "${PROJECT_BINARY_DIR}/tavrel8_math.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/tavrel8_math.pc" DESTINATION "${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}")
 
+# The licence: at the top of the Windows .zip; elsewhere as the copyright
+# file Debian's policy wants in /usr/share/doc/<package>, in its
+# machine-readable form (MIT is "Expat" there).
+if(WIN32)
+  install(FILES LICENSE DESTINATION .)
+else()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+  file(READ LICENSE TAVREL8_LICENSE_TEXT)
+  string(STRIP "${TAVREL8_LICENSE_TEXT}" TAVREL8_LICENSE_TEXT)
+  # Continuation lines start with a blank; an empty line is written " .".
+  string(REPLACE "\n\n" "\n.\n" TAVREL8_LICENSE_TEXT "${TAVREL8_LICENSE_TEXT}")
+  string(REPLACE "\n" "\n " TAVREL8_LICENSE_TEXT "${TAVREL8_LICENSE_TEXT}")
+  file(WRITE "${PROJECT_BINARY_DIR}/copyright"
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: tavrel8_math\n\n"
+    "Files: *\n"
+    "Copyright: 2026 The tavrel8_math authors\n"
+    "License: Expat\n ${TAVREL8_LICENSE_TEXT}\n")
+  install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrel8-math")
+endif()
+
 if(TARGET tavrel8-check)
   install(TARGETS tavrel8-check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()

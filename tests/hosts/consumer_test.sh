@@ -99,6 +99,8 @@ case $mode in
     [ "$(dpkg-deb -f "$deb" Package)" = tavrel8-math ] || fail "the package is not named tavrel8-math"
     dpkg-deb -f "$deb" Depends | grep -q libc6 || fail "the package depends on nothing"
     dpkg-deb -x "$deb" "$work/root"
+    grep -q '^License: Expat' "$work/root/usr/share/doc/tavrel8-math/copyright" ||
+      fail "the package has no copyright file with the licence"
     check_installed_tree "$work/root/usr"
     ;;
   subdirectory)
@@ -109,7 +111,7 @@ case $mode in
     (cd "$work" && cmake -E tar xf package/*.zip)
     root=$(echo "$work"/tavrel8_math-*)
     for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.lib \
-      lib/tavrel8_math.def include/tavrel8_math.h; do
+      lib/tavrel8_math.def include/tavrel8_math.h LICENSE; do
       [ -f "$root/$file" ] || fail "the .zip has no $file"
     done
     dll=$root/bin/tavrel8_math.dll
