@@ -24,6 +24,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+// The least absolute limit whose widening by 1.000000001 overflows, so that
+// it passes every value; the double below it does not.
+constexpr double kFirstInfiniteLimit = 0x1.fffffff768fap+1023;
 
 // Probes spread evenly over a range of doubles, in their order: enough to
 // find a second piece of passing values or a hole in the window.
@@ -154,22 +157,39 @@ std::string windowFault(const PassWindow &window, double reference, const Passes
   return "";
 }
 
+bool sameWindow(const PassWindow &a, const PassWindow &b) {
+  return a.any == b.any && bitsOf(a.low) == bitsOf(b.low) && bitsOf(a.high) == bitsOf(b.high);
+}
+
+bool finite(const PassWindow &window) {
+  return window.any && std::isfinite(window.low) && std::isfinite(window.high);
+}
+
 std::string absoluteFault(double reference, double limit) {
   const PassWindow window = absolutePassWindow(reference, limit);
-  const std::string fault =
+  std::string fault =
       windowFault(window, reference, [&](double value) { return !checkAbsolute(value, reference, limit).exceeds; });
+  // A finite threshold fails the infinities of a finite reference.
+  if (fault.empty() && std::isfinite(reference) && limit >= 0.0 && limit < kFirstInfiniteLimit && !finite(window)) {
+    fault = "a bound that is not finite";
+  }
   return fault.empty() ? fault : absoluteInputs(reference, limit) + " gives " + shown(window) + ": " + fault;
 }
 
 std::string percentageFault(double scale, double reference, double limit) {
   const PassWindow window = percentagePassWindow(scale, reference, limit);
-  const std::string fault = windowFault(
+  std::string fault = windowFault(
       window, reference, [&](double value) { return !checkPercentage(scale, reference, value, limit).exceeds; });
+  // Dividing by -scale negates the percentage exactly.
+  if (fault.empty() && !sameWindow(window, percentagePassWindow(-scale, reference, limit))) {
+    fault = "not the window of -scale";
+  }
+  // An infinite value gives an infinite percentage of a finite scale.
+  if (fault.empty() && std::isfinite(reference) && std::isfinite(scale) && scale != 0.0 && limit > 0.0 &&
+      std::isfinite(limit) && !finite(window)) {
+    fault = "a bound that is not finite";
+  }
   return fault.empty() ? fault : percentageInputs(scale, reference, limit) + " gives " + shown(window) + ": " + fault;
-}
-
-bool sameWindow(const PassWindow &a, const PassWindow &b) {
-  return a.any == b.any && bitsOf(a.low) == bitsOf(b.low) && bitsOf(a.high) == bitsOf(b.high);
 }
 
 // Inputs from one std::mt19937_64, whose sequence the standard fixes,
@@ -297,12 +317,7 @@ TEST(PassWindow, GeneratedPercentageWindowsAreExact) {
   for (int i = 0; i < kGeneratedWindows; ++i) {
     const double reference = inputs.reference();
     const double scale = inputs.scale(reference);
-    const double limit = inputs.percentageLimit();
-    log.record(percentageFault(scale, reference, limit));
-    // Dividing by -scale negates the percentage exactly.
-    if (!sameWindow(percentagePassWindow(scale, reference, limit), percentagePassWindow(-scale, reference, limit))) {
-      log.record(percentageInputs(scale, reference, limit) + " differs from the window of -scale");
-    }
+    log.record(percentageFault(scale, reference, inputs.percentageLimit()));
   }
 }
 
@@ -311,37 +326,37 @@ TEST(PassWindow, AbsoluteWindowsAtRoundingAndRangeEdgesAreExact) {
     double reference, limit;
   };
   const Row rows[] = {
-      {5.0, 1.0},                         // an ordinary window
-      {1.0, 0.1},                         // 1.1 - 1.0 passes only through the widening
-      {123456700.0, 0.0},                 // a zero limit: the values of the same seven digits
-      {1e7, 0.0},                         // a decade edge: 9999999.5 rounds up into it
-      {9.9999995, 1e-7},                  // just below a decade edge
-      {1e-5, 1e-12},                      // a small decade edge
-      {1234567.5, 0.0},                   // an exact seven-digit tie, rounded to even (up)
-      {1234568.5, 0.0},                   // an exact seven-digit tie, rounded to even (down)
-      {0.30000000000000004, 1e-17},       // decimal noise far below the seventh digit
-      {0.0, 0.0},                         // only the zeros pass
-      {-0.0, 1.0},                        // a window across zero
-      {0.0, 1e-300},                      //
-      {1e-300, 1.0},                      // a tiny reference with a wide window across zero
-      {kTiny, 0.0},                       // the smallest subnormal
-      {kTiny, kTiny},                     // a subnormal limit, not widened by rounding
-      {-1e-310, 1e-310},                  // a window from subnormals to beyond zero
-      {2.2250738585072014e-308, 1e-308},  // the smallest normal
-      {kMax, 0.0},                        // the largest double
-      {1e308, 1e308},                     // high is the largest double, infinity fails
-      {-kMax, 1e308},                     //
-      {5.0, 0x1.fffffff768f9fp+1023},     // the largest limit whose widening stays finite
-      {5.0, 0x1.fffffff768fap+1023},      // the smallest whose widening overflows: all pass
-      {5.0, kInf},                        // an infinite limit
-      {kInf, 1.0},                        // an infinite reference passes only itself
-      {-kInf, kInf},                      //
-      {kInf, -1.0},                       // a negative limit, yet inf passes itself
-      {5.0, -1.0},                        // a negative limit: none
-      {5.0, -kTiny},                      // the least negative limit: none
-      {5.0, kNaN},                        // a NaN limit: only the reference
-      {kNaN, 1.0},                        // a NaN reference: none
-      {kNaN, kInf},                       //
+      {5.0, 1.0},                                       // an ordinary window
+      {1.0, 0.1},                                       // 1.1 - 1.0 passes only through the widening
+      {123456700.0, 0.0},                               // a zero limit: the values of the same seven digits
+      {1e7, 0.0},                                       // a decade edge: 9999999.5 rounds up into it
+      {9.9999995, 1e-7},                                // just below a decade edge
+      {1e-5, 1e-12},                                    // a small decade edge
+      {1234567.5, 0.0},                                 // an exact seven-digit tie, rounded to even (up)
+      {1234568.5, 0.0},                                 // an exact seven-digit tie, rounded to even (down)
+      {0.30000000000000004, 1e-17},                     // decimal noise far below the seventh digit
+      {0.0, 0.0},                                       // only the zeros pass
+      {-0.0, 1.0},                                      // a window across zero
+      {0.0, 1e-300},                                    // a zero reference with a window of tiny normals
+      {1e-300, 1.0},                                    // a tiny reference with a wide window across zero
+      {kTiny, 0.0},                                     // the smallest subnormal
+      {kTiny, kTiny},                                   // a subnormal limit, not widened by rounding
+      {-1e-310, 1e-310},                                // a window from subnormals to beyond zero
+      {2.2250738585072014e-308, 1e-308},                // the smallest normal
+      {kMax, 0.0},                                      // the largest double
+      {1e308, 1e308},                                   // high is the largest double, infinity fails
+      {-kMax, 1e308},                                   // low is the lowest double
+      {5.0, std::nextafter(kFirstInfiniteLimit, 0.0)},  // the largest limit whose widening stays finite
+      {5.0, kFirstInfiniteLimit},                       // the smallest whose widening overflows: all pass
+      {5.0, kInf},                                      // an infinite limit
+      {kInf, 1.0},                                      // an infinite reference passes only itself
+      {-kInf, kInf},                                    // an infinite limit with an infinite reference: all
+      {kInf, -1.0},                                     // a negative limit, yet inf passes itself
+      {5.0, -1.0},                                      // a negative limit: none
+      {5.0, -kTiny},                                    // the least negative limit: none
+      {5.0, kNaN},                                      // a NaN limit: only the reference
+      {kNaN, 1.0},                                      // a NaN reference: none
+      {kNaN, kInf},                                     // a NaN reference, even with an infinite limit
   };
   FaultLog log;
   for (const Row &row : rows) log.record(absoluteFault(row.reference, row.limit));
@@ -359,30 +374,30 @@ TEST(PassWindow, PercentageWindowsAtRoundingAndRangeEdgesAreExact) {
       {10.0, 5.0, 9.995},     // the three-digit rounding carries first
       {1.0, 0.0, 0.0995},     // a carry in a small decade
       {100.0, 0.0, 1.5e-5},   // a limit shown in exponent form
-      {1.0, 0.0, 0.0015},     //
+      {1.0, 0.0, 0.0015},     // a limit with three decimals
       {-10.0, 5.0, 1.55},     // a negative scale
       {0.0, 5.0, 1.55},       // a zero scale: only the reference
       {-0.0, 0.0, 1.0},       // a zero scale and reference: only the zeros
       {kInf, 5.0, 1.55},      // an infinite scale
-      {-kInf, 0.0, 1.0},      //
+      {-kInf, 0.0, 1.0},      // an infinite scale of the other sign at zero
       {kNaN, 5.0, 1.0},       // a NaN scale
       {10.0, 0.0, 1.0},       // a zero reference
-      {10.0, -0.0, 1.0},      //
+      {10.0, -0.0, 1.0},      // the negative zero reference
       {1e-300, 0.0, 1.0},     // a tiny scale
       {1e-310, 1e-310, 1.0},  // subnormal scale and reference
       {10.0, kTiny, 1.0},     // a subnormal reference
-      {1e300, 1e308, 1.0},    // huge
+      {1e300, 1e308, 1.0},    // a huge scale and reference
       {kMax, kMax, 50.0},     // a window up to where the difference × 100 overflows
-      {1.0, kMax, 1.0},       //
+      {1.0, kMax, 1.0},       // a difference × 100 that overflows next to the reference
       {10.0, 5.0, 1e300},     // a huge limit
       {10.0, 5.0, 1e-320},    // a limit whose unit is an infinite power of ten
       {1e300, 0.0, 1e-320},   // where only percentages that underflow to zero pass
       {10.0, 5.0, 0.0},       // limits that count as zero
-      {10.0, 5.0, -1.0},      //
-      {10.0, 5.0, kInf},      //
-      {10.0, 5.0, kNaN},      //
+      {10.0, 5.0, -1.0},      // a negative limit
+      {10.0, 5.0, kInf},      // an infinite limit
+      {10.0, 5.0, kNaN},      // a NaN limit
       {10.0, kInf, 1.0},      // an infinite reference
-      {kInf, -kInf, 1.0},     //
+      {kInf, -kInf, 1.0},     // an infinite scale and reference
       {10.0, kNaN, 1.0},      // a NaN reference: none
   };
   FaultLog log;
@@ -415,20 +430,21 @@ TEST(PassWindow, AbsoluteSpecialInputsGiveTheDocumentedWindows) {
       {5.0, 1.0, {true, 0x1.fffffbce4217ep+1, 0x1.80000218def41p+2}},  // 3.9999995000000004 to 6.0000004999999996
       {5.0, kNaN, kFive},                                              // a NaN limit: only the reference
       {0.0, kNaN, kZeros},                                             // ... which at zero is both zeros
-      {-0.0, kNaN, kZeros},                                            //
+      {-0.0, kNaN, kZeros},                                            // the negative zero reference
       {0.0, 0.0, kZeros},                                              // a zero limit at zero
       {5.0, kInf, kEvery},                                             // an infinite limit
-      {5.0, 0x1.fffffff768fap+1023, kEvery},                           // a limit whose widening overflows
+      {5.0, kFirstInfiniteLimit, kEvery},                              // a limit whose widening overflows
       {kInf, kInf, kEvery},                                            // ... also for an infinite reference
-      {-kInf, kInf, kEvery},                                           //
+      {-kInf, kInf, kEvery},                                           // all, from the other infinity
       {kInf, 1.0, {true, kInf, kInf}},                                 // an infinite reference: only itself
-      {-kInf, kNaN, {true, -kInf, -kInf}},                             //
+      {-kInf, kNaN, {true, -kInf, -kInf}},                             // the negative infinity with a NaN limit
       {kInf, -1.0, {true, kInf, kInf}},                                // ... even with a negative limit
+      {-kInf, -kInf, {true, -kInf, -kInf}},                            // ... of any size
       {5.0, -1.0, kNone},                                              // a negative limit
-      {5.0, -kInf, kNone},                                             //
-      {0.0, -kTiny, kNone},                                            //
+      {5.0, -kInf, kNone},                                             // an infinitely negative limit
+      {0.0, -kTiny, kNone},                                            // the least negative limit at zero
       {kNaN, 1.0, kNone},                                              // a NaN reference
-      {kNaN, kInf, kNone},                                             //
+      {kNaN, kInf, kNone},                                             // a NaN reference, even with an infinite limit
   };
   for (const Row &row : rows) {
     expectDocumented(
@@ -443,20 +459,20 @@ TEST(PassWindow, PercentageSpecialInputsGiveTheDocumentedWindows) {
   };
   const Row rows[] = {
       {0.0, 5.0, 1.55, kFive},                   // a zero scale: only the reference
-      {-0.0, 5.0, 1.55, kFive},                  //
+      {-0.0, 5.0, 1.55, kFive},                  // the negative zero scale
       {0.0, 0.0, 1.0, kZeros},                   // ... which at zero is both zeros
       {kNaN, 5.0, 1.55, kFive},                  // a NaN scale
       {10.0, 5.0, 0.0, kFive},                   // limits that count as zero
-      {10.0, 5.0, -1.0, kFive},                  //
-      {10.0, 5.0, kInf, kFive},                  //
-      {10.0, 5.0, -kInf, kFive},                 //
-      {10.0, 5.0, kNaN, kFive},                  //
-      {10.0, -0.0, 0.0, kZeros},                 //
+      {10.0, 5.0, -1.0, kFive},                  // a negative limit
+      {10.0, 5.0, kInf, kFive},                  // an infinite limit
+      {10.0, 5.0, -kInf, kFive},                 // an infinitely negative limit
+      {10.0, 5.0, kNaN, kFive},                  // a NaN limit
+      {10.0, -0.0, 0.0, kZeros},                 // a zero limit at zero: both zeros
       {10.0, kInf, 1.0, {true, kInf, kInf}},     // an infinite reference: only itself
-      {kInf, -kInf, 1.0, {true, -kInf, -kInf}},  //
-      {kNaN, kInf, 1.0, {true, kInf, kInf}},     //
+      {kInf, -kInf, 1.0, {true, -kInf, -kInf}},  // an infinite scale and reference
+      {kNaN, kInf, 1.0, {true, kInf, kInf}},     // a NaN scale and an infinite reference
       {10.0, kNaN, 1.0, kNone},                  // a NaN reference
-      {kInf, kNaN, kInf, kNone},                 //
+      {kInf, kNaN, kInf, kNone},                 // a NaN reference with every other input infinite
   };
   for (const Row &row : rows) {
     expectDocumented({percentagePassWindow(row.scale, row.reference, row.limit),
