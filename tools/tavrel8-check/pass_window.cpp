@@ -1,14 +1,75 @@
 #include "pass_window.h"
 
-namespace tavrel8_check {
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
-// Not written yet.
-PassWindow absolutePassWindow(double, double) {
-  return {false, 0.0, 0.0};
+#include "checks.h"
+
+namespace tavrel8_check {
+namespace {
+
+// Doubles as unsigned integers in the order of their values (pass_window.h
+// gives the mapping). The NaNs' keys lie beyond those of -inf and +inf, so a
+// search between those two never meets one.
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+
+std::uint64_t orderedKey(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
 }
 
-PassWindow percentagePassWindow(double, double, double) {
-  return {false, 0.0, 0.0};
+double fromOrderedKey(std::uint64_t key) {
+  const std::uint64_t bits = (key & kSignBit) != 0 ? key & ~kSignBit : ~key;
+  double x = 0.0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// The largest distance in [0, span] at which passesAt still holds, given
+// that it holds at 0 and that it fails beyond the first distance at which it
+// fails. Bisection keeps a distance that passes and one that fails (span + 1
+// standing for the first beyond the end): at most 64 calls.
+template <typename PassesAt>
+std::uint64_t farthestPassingDistance(std::uint64_t span, const PassesAt &passesAt) {
+  std::uint64_t passing = 0;
+  std::uint64_t failing = span + 1;  // span < 2^64 - 1: the keys of NaN lie beyond both ends
+  while (failing - passing > 1) {
+    const std::uint64_t middle = passing + (failing - passing) / 2;
+    if (passesAt(middle)) {
+      passing = middle;
+    } else {
+      failing = middle;
+    }
+  }
+  return passing;
+}
+
+// A reference that fails itself, at a deviation of zero, leaves no value
+// that passes.
+template <typename Passes>
+PassWindow passWindow(double reference, const Passes &passes) {
+  if (std::isnan(reference) || !passes(reference)) return {false, 0.0, 0.0};
+  const std::uint64_t start = orderedKey(reference);
+  const std::uint64_t below =
+      farthestPassingDistance(start - orderedKey(-std::numeric_limits<double>::infinity()),
+                              [&](std::uint64_t distance) { return passes(fromOrderedKey(start - distance)); });
+  const std::uint64_t above =
+      farthestPassingDistance(orderedKey(std::numeric_limits<double>::infinity()) - start,
+                              [&](std::uint64_t distance) { return passes(fromOrderedKey(start + distance)); });
+  return {true, fromOrderedKey(start - below), fromOrderedKey(start + above)};
+}
+
+}  // namespace
+
+PassWindow absolutePassWindow(double reference, double limit) {
+  return passWindow(reference, [&](double value) { return !checkAbsolute(value, reference, limit).exceeds; });
+}
+
+PassWindow percentagePassWindow(double scale, double reference, double limit) {
+  return passWindow(reference, [&](double value) { return !checkPercentage(scale, reference, value, limit).exceeds; });
 }
 
 }  // namespace tavrel8_check
