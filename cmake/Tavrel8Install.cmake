@@ -91,3 +91,17 @@ endif()
 install(DIRECTORY python/tavrel8_math
   DESTINATION "${TAVREL8_MATH_PYTHON_INSTALL_DIR}"
   PATTERN "__pycache__" EXCLUDE)
+# The module finds the library installed with it by the path from its
+# package's folder, written at install time (Tavrel8PythonLibraryPath.cmake).
+# The library is the file the loader asks for: the DLL in the program folder
+# on Windows, else the SONAME link in the library folder.
+if(WIN32)
+  set(TAVREL8_PYTHON_LIBRARY "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tavrel8_math>")
+else()
+  set(TAVREL8_PYTHON_LIBRARY "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:tavrel8_math>")
+endif()
+install(CODE "
+  set(TAVREL8_PYTHON_PACKAGE_DIR \"${TAVREL8_MATH_PYTHON_INSTALL_DIR}/tavrel8_math\")
+  set(TAVREL8_INSTALLED_LIBRARY \"${TAVREL8_PYTHON_LIBRARY}\")
+  set(TAVREL8_PYTHON_STAGING_DIR \"${PROJECT_BINARY_DIR}/python-install\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/Tavrel8PythonLibraryPath.cmake\")")

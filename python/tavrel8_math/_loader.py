@@ -4,15 +4,18 @@ import ctypes
 import ctypes.util
 import os
 import sys
+from typing import Callable, List, Mapping, Optional, Tuple
 
 ENVIRONMENT_VARIABLE = "TAVREL8_MATH_LIBRARY"
+ABSOLUTE_CHECK = "tavrel8Math_povCheckValueAbs"
+PERCENTAGE_CHECK = "tavrel8Math_povCheckValueProc"
 
 
 class LibraryNotFoundError(OSError):
     """No tavrel8_math library could be loaded; the message lists every place tried."""
 
 
-def library_file_name(platform=sys.platform):
+def library_file_name(platform: str = sys.platform) -> str:
     """The file name of the library of major version 1 on platform."""
     if platform == "win32":
         return "tavrel8_math.dll"
@@ -21,17 +24,36 @@ def library_file_name(platform=sys.platform):
     return "libtavrel8_math.so.1"
 
 
-def candidates(environ, package_folder, platform=sys.platform, find_library=ctypes.util.find_library):
+def installed_relative_path() -> Optional[str]:
+    """The path from the package's folder to the library installed with it, or None.
+
+    An install writes it into _installed_library.py, knowing both folders;
+    a source tree or a wheel has no such module.
+    """
+    try:
+        from ._installed_library import RELATIVE_PATH  # type: ignore[import]
+    except ImportError:
+        return None
+    return str(RELATIVE_PATH)
+
+
+def candidates(environ: Mapping[str, str], package_folder: str, platform: str = sys.platform,
+               find_library: Callable[[str], Optional[str]] = ctypes.util.find_library,
+               installed: Optional[str] = None) -> List[Tuple[str, str]]:
     """The places to load the library from, in order, as (where, path) pairs.
 
     A set TAVREL8_MATH_LIBRARY is the only place: a wrong path is reported
-    rather than quietly replaced by another library.
+    rather than quietly replaced by another library. installed is the
+    path from package_folder to the library installed with the package.
     """
     named = environ.get(ENVIRONMENT_VARIABLE)
     if named:
         return [(ENVIRONMENT_VARIABLE, named)]
     name = library_file_name(platform)
-    places = [
+    places = []
+    if installed:
+        places.append(("installed with the package", os.path.normpath(os.path.join(package_folder, installed))))
+    places += [
         ("in the package", os.path.join(package_folder, name)),
         ("beside the package", os.path.join(os.path.dirname(package_folder), name)),
     ]
@@ -47,21 +69,26 @@ def candidates(environ, package_folder, platform=sys.platform, find_library=ctyp
     return places
 
 
-def loader_for(platform=sys.platform):
+def loader_for(platform: str = sys.platform) -> Callable[[str], ctypes.CDLL]:
     """WinDLL on Windows, whose 32-bit build exports stdcall functions."""
     if platform == "win32":
         return ctypes.WinDLL
     return ctypes.CDLL
 
 
-def load(places, loader):
-    """The first of places that loads, and its path; LibraryNotFoundError if none."""
+def load(places: List[Tuple[str, str]], loader: Callable[[str], ctypes.CDLL]) -> Tuple[ctypes.CDLL, str]:
+    """The first of places that loads and has both checks, and its path; LibraryNotFoundError if none."""
     failures = []
     for where, path in places:
         try:
-            return loader(path), path
+            library = loader(path)
         except OSError as error:
             failures.append(f"  {where}: {path} ({error})")
+            continue
+        missing = [name for name in (ABSOLUTE_CHECK, PERCENTAGE_CHECK) if not hasattr(library, name)]
+        if not missing:
+            return library, path
+        failures.append(f"  {where}: {path} (loads, but has no {' and no '.join(missing)})")
     raise LibraryNotFoundError(
         "cannot load the tavrel8_math library; tried:\n"
         + "\n".join(failures)
@@ -69,13 +96,13 @@ def load(places, loader):
     )
 
 
-def declare(library):
+def declare(library: ctypes.CDLL) -> Tuple[Callable[..., int], Callable[..., int]]:
     """The two checks of library with their C signatures."""
     double, double_pointer = ctypes.c_double, ctypes.POINTER(ctypes.c_double)
-    absolute = library.tavrel8Math_povCheckValueAbs
+    absolute = getattr(library, ABSOLUTE_CHECK)
     absolute.argtypes = [double, double, double, double_pointer]
     absolute.restype = ctypes.c_int
-    percentage = library.tavrel8Math_povCheckValueProc
+    percentage = getattr(library, PERCENTAGE_CHECK)
     percentage.argtypes = [double, double, double, double, ctypes.c_char_p, ctypes.c_char_p]
     percentage.restype = ctypes.c_int
     return absolute, percentage

@@ -9,12 +9,14 @@
 #   zip           a Windows build: the .zip that cpack makes has the DLL, the
 #                 import libraries for MinGW and MSVC hosts and the .def, and
 #                 a consumer cross-built with TOOLCHAIN finds its CMake
-#                 package and runs under EMULATOR
+#                 package and runs under EMULATOR; the Python module's path
+#                 to the DLL, read by the host's PYTHON, is bin/tavrel8_math.dll
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
 # with (a sanitizer build links only with its own flags), PYTHON the Python
 # interpreter and PYTHON_MODULE_DIR where the module is installed under the
-# prefix.
+# prefix. The installed module runs with no variable set: it finds the
+# library by the path its install wrote into it.
 set -eu
 mode=$1
 source=$2
@@ -77,13 +79,28 @@ check_installed_tree() {  # check_installed_tree PREFIX
   with_python "$prefix"
 }
 
-with_python() {  # with_python PREFIX: the installed module finds the installed library
+with_python() {  # with_python PREFIX: the installed module finds the installed library by itself
   case " ${CFLAGS:-} " in *-fsanitize=*) return ;; esac  # see Python.Module
-  actual=$(PYTHONPATH="$1/$PYTHON_MODULE_DIR" LD_LIBRARY_PATH="$1/$libdir" TAVREL8_MATH_LIBRARY='' \
-    "$PYTHON" -c 'import tavrel8_math as t; print(t.check_abs(1.23456789, 1.2345, 0.0001), t.check_percent(10, 5, 5.1, 1.5))') ||
+  actual=$(env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1/$PYTHON_MODULE_DIR" "$PYTHON" -c '
+import tavrel8_math as t
+print(t.library_path())
+print(t.check_abs(1.23456789, 1.2345, 0.0001).passed, repr(t.check_percent(10, 5, 5.1, 1.5).deviation_text))') ||
     fail "the installed Python module failed"
-  [ "$actual" = "(False, 6.800000000017903e-05) (False, '   1.5', '    1.0')" ] ||
-    fail "the installed Python module printed '$actual'"
+  expected_python="$1/$libdir/libtavrel8_math.so.1
+True '    1.0'"
+  [ "$actual" = "$expected_python" ] || fail "the installed Python module printed '$actual', not '$expected_python'"
+}
+
+check_python_in_zip() {  # check_python_in_zip ROOT: the module's path to the DLL resolves inside the tree
+  package=$1/python/tavrel8_math
+  [ -f "$package/_installed_library.py" ] || fail "the .zip's Python module has no _installed_library.py"
+  # The host's Python, with the module's own reasoning, as Windows would resolve it.
+  resolved=$(PYTHONPATH="$1/python" "$PYTHON" -c '
+import sys
+from tavrel8_math import _loader
+print(_loader.candidates({}, sys.argv[1], "win32", lambda name: None, installed=_loader.installed_relative_path())[0][1])
+' "$package") || fail "the .zip's Python module does not import"
+  [ "$resolved" = "$1/bin/tavrel8_math.dll" ] || fail "the .zip's Python module looks for '$resolved'"
 }
 
 rm -rf "$work"
@@ -114,6 +131,7 @@ case $mode in
       lib/tavrel8_math.def include/tavrel8_math.h LICENSE; do
       [ -f "$root/$file" ] || fail "the .zip has no $file"
     done
+    check_python_in_zip "$root"
     dll=$root/bin/tavrel8_math.dll
     program_suffix=.exe
     with_cmake find-package "-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN" "-Dtavrel8_math_DIR=$root/lib/cmake/tavrel8_math"

@@ -1,0 +1,40 @@
+"""assert_abs and assert_percent: the result when the check passes, else a message with the numbers."""
+
+import unittest
+
+from tavrel8_math import assert_abs, assert_percent, check_abs, check_percent
+
+
+class AssertionsTest(unittest.TestCase):
+    def test_a_passing_check_returns_its_result(self):
+        self.assertEqual(assert_abs(1.23456789, 1.2345, 0.0001), check_abs(1.23456789, 1.2345, 0.0001))
+        self.assertEqual(assert_percent(10, 5, 5.1, 1.5), check_percent(10, 5, 5.1, 1.5))
+        self.assertEqual(assert_abs(value=1.1, reference=1.0, limit=0.1).deviation, 0.10000000000000009)
+        self.assertEqual(assert_percent(scale=10, reference=5, value=5.1, limit=1.5).deviation_text, "    1.0")
+
+    def test_a_failing_check_tells_its_numbers(self):
+        cases = [
+            (lambda: assert_abs(99.0, 5.0, 0.05),
+             "value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0"),
+            (lambda: assert_abs(1.0, 1.0, -1.0),
+             "value 1.0 is not within limit -1.0 of reference 1.0: deviation 0.0"),
+            (lambda: assert_percent(10, 5, 6.56, 15),
+             "value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', "
+             "limit_text '    15' (percentage 15.599999999999998)"),
+            (lambda: assert_percent(0, 1, 2, 1),
+             "value 2.0 is not within limit 1.0% of scale 0.0 of reference 1.0: deviation_text '>100.0', "
+             "limit_text '   1.0' (percentage inf)"),
+        ]
+        for fail, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(AssertionError) as raised:
+                    fail()
+                self.assertEqual(str(raised.exception), message)
+
+    def test_arguments_are_checked_as_the_checks_do(self):
+        with self.assertRaisesRegex(TypeError, "^reference "):
+            assert_abs(1.0, None, 1.0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,51 @@
+"""The installed wheel as a test author uses it under pytest (python_wheel_test.sh)."""
+
+import os
+import sys
+
+import pytest
+
+import tavrel8_math
+from tavrel8_math import assert_abs, assert_percent, check_abs, check_percent
+
+
+def test_the_module_and_its_library_come_from_the_wheel():
+    package_folder = os.path.dirname(os.path.abspath(tavrel8_math.__file__))
+    assert package_folder.startswith(sys.prefix + os.sep)
+    assert os.path.dirname(tavrel8_math.library_path()) == package_folder
+    assert tavrel8_math.ENVIRONMENT_VARIABLE not in os.environ
+
+
+def test_checks_assert_as_they_read():
+    assert check_percent(10, 5, 5.1, 1.5)
+    assert not check_percent(10, 5, 6.56, 15)
+    assert check_abs(1.23456789, 1.2345, 0.0001)
+    assert assert_percent(10, 5, 5.1, 1.5).deviation_text == "    1.0"
+    assert assert_abs(value=1.1, reference=1.0, limit=0.1).passed
+
+
+def test_a_failed_assertion_tells_the_numbers():
+    with pytest.raises(AssertionError, match=r"^value 6\.56 is not within limit 15\.0% of scale 10\.0 of reference "
+                                             r"5\.0: deviation_text '     16', limit_text '    15'"):
+        assert_percent(10, 5, 6.56, 15)
+
+
+def test_pytest_reports_a_failed_check_with_its_result(pytester):
+    pytester.makepyfile("""
+        from tavrel8_math import assert_abs, check_percent
+
+        def test_check():
+            assert check_percent(10, 5, 6.56, 15)
+
+        def test_assertion():
+            assert_abs(99.0, 5.0, 0.05)
+    """)
+    outcome = pytester.runpytest_subprocess()
+    outcome.assert_outcomes(failed=2)
+    outcome.stdout.fnmatch_lines([
+        "*assert PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0, "
+        "limit_text='    15', deviation_text='     16', percentage=15.599999999999998)",
+        "*AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0",
+    ])
+    # The assertion's own frame is hidden: the failure points at the test's line.
+    assert "_assertions.py" not in outcome.stdout.str()
