@@ -65,6 +65,11 @@ install(FILES "${PROJECT_BINARY_DIR}/tavrel8_math.pc" DESTINATION "${TAVREL8_MAT
 
 if(TARGET tavrel8-check)
   install(TARGETS tavrel8-check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  # Where man looks under the prefix; Windows has no man, and the checker's
+  # --help says the same there.
+  if(NOT WIN32)
+    install(FILES tools/tavrel8-check/tavrel8-check.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  endif()
 endif()
 
 install(DIRECTORY python/tavrel8_math
