@@ -38,7 +38,7 @@ int usageError(Streams &streams, std::string_view command, const std::string &pr
 }
 
 // An argument that starts with '-' and a letter or a second '-' is an
-// option, unless it reads as a number: -inf and -1.5 are arguments, so that
+// option, unless it reads as a number: -inf and -nan are arguments, so that
 // negative numbers need no "--".
 bool isOption(std::string_view argument) {
   if (argument.size() < 2 || argument[0] != '-') return false;
