@@ -4,9 +4,9 @@
 
 namespace tavrel8_check {
 
-// Standard input and output carry bytes: the batch handles CRLF itself and
-// the checker ends its lines in LF on every platform, where the Windows
-// run-time's text mode would end them in CRLF.
+// The standard streams carry bytes: the batch handles CRLF itself and the
+// checker ends its lines in LF on every platform, messages included, where
+// the Windows run-time's text mode would end them in CRLF.
 void useBinaryStreams();
 
 // A standard descriptor the caller left closed gets a placeholder that
