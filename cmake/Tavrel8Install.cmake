@@ -86,6 +86,11 @@ endif()
 
 if(TARGET tavrel8-check)
   install(TARGETS tavrel8-check RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  # Where man looks under the prefix; Windows has no man, and the checker's
+  # --help says the same there.
+  if(NOT WIN32)
+    install(FILES tools/tavrel8-check/tavrel8-check.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  endif()
 endif()
 
 install(DIRECTORY python/tavrel8_math

@@ -5,6 +5,7 @@ the program that runs it, if any (Wine for a Windows build), by
 TAVREL8_CHECK_EMULATOR, and the version it must report by TAVREL8_VERSION.
 """
 
+import math
 import os
 import random
 import re
@@ -119,9 +120,205 @@ class ArgumentsTest(unittest.TestCase):
     def test_help_and_version(self):
         status, out, err = run(("--help",))
         self.assertEqual((status, err), (0, ""))
-        for word in ["abs VALUE REFERENCE LIMIT", "percent SCALE REFERENCE VALUE LIMIT", "batch [FILE]", "limit_text"]:
+        for word in ["abs VALUE REFERENCE LIMIT", "percent SCALE REFERENCE VALUE LIMIT", "window abs REFERENCE LIMIT",
+                     "window percent SCALE REFERENCE LIMIT", "batch [OPTION]... [FILE]"]:
             self.assertIn(word, out)
+        self.assertEqual(run(("-h",)), (0, out, ""))
         self.assertEqual(run(("--version",)), (0, f"tavrel8-check (tavrel8_math) {VERSION}\n", ""))
+
+    def test_each_command_has_its_help_wherever_it_is_asked_for(self):
+        cases = [
+            (("abs", "--help"), ["Usage: tavrel8-check abs [--] VALUE REFERENCE LIMIT", "-h, --help"]),
+            (("abs", "1", "2", "-h"), ["Usage: tavrel8-check abs "]),
+            (("percent", "-h"), ["Usage: tavrel8-check percent [--] SCALE REFERENCE VALUE LIMIT"]),
+            (("window", "--help"), ["window abs [--] REFERENCE LIMIT", "window percent [--] SCALE REFERENCE LIMIT"]),
+            (("window", "percent", "-h"), ["Usage: tavrel8-check window "]),
+            (("batch", "--help"), ["Usage: tavrel8-check batch [OPTION]... [FILE]", "limit_text", "--format",
+                                   "--junit FILE", "--failures-only", "--quiet"]),
+        ]
+        for arguments, words in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = run(arguments)
+                self.assertEqual((status, err), (0, ""))
+                for word in words:
+                    self.assertIn(word, out)
+
+    def test_options_end_at_double_dash_and_numbers_are_never_options(self):
+        cases = [
+            (("abs", "-1", "-1.5", "1"), (0, "PASS deviation=0.5\n", "")),
+            (("abs", "--", "-1", "-1.5", "1"), (0, "PASS deviation=0.5\n", "")),
+            (("abs", "-inf", "-Infinity", "-0"), (0, "PASS deviation=nan\n", "")),
+            (("abs", "-nan", "1", "1"), (1, "FAIL deviation=nan\n", "")),
+            (("percent", "10", "-5", "-5.1", "1.5"), (0, 'PASS limit="   1.5" deviation="  -1.0"\n', "")),
+            # After "--" even --help is an argument.
+            (("abs", "--", "--help", "1", "1"), (2, "", "tavrel8-check: VALUE '--help' is not a number\n")),
+            (("abs", "1", "--", "1", "--"), (2, "", "tavrel8-check: LIMIT '--' is not a number\n")),
+            # A minus and a digit is a number however it goes on.
+            (("abs", "-1.5x", "1", "1"), (2, "", "tavrel8-check: VALUE '-1.5x' is not a number\n")),
+            (("abs", "-1e999", "1", "1"), (2, "", "tavrel8-check: VALUE '-1e999' is out of the range of a double\n")),
+            # A lone minus is no option.
+            (("abs", "-", "1", "1"), (2, "", "tavrel8-check: VALUE '-' is not a number\n")),
+        ]
+        for arguments, expected in cases:
+            with self.subTest(arguments=arguments):
+                self.assertEqual(run(arguments), expected)
+
+    def test_unknown_options_are_usage_errors(self):
+        cases = [
+            (("abs", "-x", "1", "1"), "abs: unknown option '-x'\nTry 'tavrel8-check abs --help'."),
+            (("percent", "10", "5", "5", "1", "--verbose"), "percent: unknown option '--verbose'"),
+            (("window", "abs", "-infinityx", "1"), "window: unknown option '-infinityx'"),
+            # Asking for help with a wrong option still names the wrong one.
+            (("abs", "--bogus", "--help"), "abs: unknown option '--bogus'"),
+            (("--bogus",), "unknown option '--bogus'\nTry 'tavrel8-check --help'."),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = run(arguments)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(message, err)
+
+    def test_messages_escape_the_control_bytes_of_arguments(self):
+        cases = [
+            (("abs", "\x1b[31mX", "1", "1"), "VALUE '\\x1B[31mX' is not a number"),
+            (("percent", "1", "2", "3\n4", "5"), "VALUE '3\\x0A4' is not a number"),
+            (("window", "abs", "1", "\x7f"), "LIMIT '\\x7F' is not a number"),
+            (("\x1b]0;title\x07",), "unknown command '\\x1B]0;title\\x07'"),
+            (("abs", "-x\x1b", "1", "1"), "unknown option '-x\\x1B'"),
+            (("window", "\tabs", "1", "1"), "unknown check '\\x09abs'"),
+            # Long input is cut, so that a message stays one line of a terminal.
+            (("abs", "1" * 100 + "x", "1", "1"), "VALUE '" + "1" * 40 + "...' is not a number"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = run(arguments)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(message, err)
+                self.assertNotRegex(err, "[\x00-\x09\x0b-\x1f\x7f]")
+
+    def run_into(self, arguments, output):
+        """Runs the checker with its standard output /dev/full or closed."""
+        with open("/dev/full", "wb") as full:
+            completed = subprocess.run(
+                CHECKER + list(arguments),
+                input=GOOD_INPUT.encode(),
+                stdout=full if output == "full" else None,
+                stderr=subprocess.PIPE,
+                preexec_fn=(lambda: os.close(1)) if output == "closed" else None,
+                timeout=TIMEOUT_SECONDS,
+                check=False,
+            )
+        return completed.returncode, completed.stderr.decode()
+
+    @unittest.skipUnless(os.path.exists("/dev/full") and os.name == "posix", "needs /dev/full and a POSIX shell")
+    def test_every_command_fails_when_its_output_is_lost(self):
+        commands = [
+            ("abs", "1", "1", "1"),
+            ("abs", "1", "2", "0"),  # a FAIL as much as a PASS
+            ("percent", "10", "5", "5.1", "1.5"),
+            ("window", "abs", "1", "1"),
+            ("window", "abs", "1", "-1"),
+            ("--help",),
+            ("--version",),
+            ("abs", "--help"),
+            ("window", "-h"),
+            ("batch",),
+            ("batch", "--help"),
+        ]
+        messages = {"full": "No space left on device", "closed": "Bad file descriptor"}
+        for output, reason in messages.items():
+            for arguments in commands:
+                with self.subTest(arguments=arguments, output=output):
+                    status, err = self.run_into(arguments, output)
+                    self.assertEqual(status, 2)
+                    self.assertEqual(err.count(f"tavrel8-check: cannot write the output: {reason}\n"), 1)
+
+    @unittest.skipUnless(os.name == "posix", "closes a descriptor of its own")
+    def test_a_closed_output_is_not_taken_by_a_file_the_checker_opens(self):
+        with tempfile.TemporaryDirectory() as folder:
+            report = os.path.join(folder, "report.xml")
+            status, err = self.run_into(("batch", "--junit", report), "closed")
+            self.assertEqual(status, 2)
+            self.assertIn("cannot write the output: Bad file descriptor", err)
+            # Whether the report is written when the rows are lost is the
+            # batch's affair; the rows must not go into it.
+            if os.path.exists(report):
+                with open(report, encoding="utf-8", errors="replace") as file:
+                    self.assertNotIn("verdict,deviation,limit_text", file.read())
+
+
+class WindowTest(unittest.TestCase):
+    def window(self, *arguments):
+        return run(("window",) + arguments)
+
+    def assert_check(self, check, reference_arguments, value, passes):
+        """Runs the check itself on value: the window must agree with it."""
+        if check == "abs":
+            arguments = ("abs", repr(value)) + reference_arguments
+        else:
+            arguments = ("percent",) + reference_arguments[:2] + (repr(value),) + reference_arguments[2:]
+        status, out, _ = run(arguments)
+        self.assertEqual(status, 0 if passes else 1, f"{arguments}: {out}")
+
+    def test_the_window_is_where_the_check_passes(self):
+        cases = [
+            # The abs example: the rounding to seven digits widens the window
+            # by half a unit of the seventh digit on either side.
+            (("abs", "1.2345", "0.0001"), "low=1.2343995 high=1.2346005"),
+            # The limit is rounded to 1.6 % of 10, the deviation half up.
+            (("percent", "10", "5", "1.55"), "low=4.835000000000001 high=5.164999999999999"),
+            (("abs", "-3", "0.25"), None),
+            (("abs", "1e300", "1e295"), None),
+            (("percent", "100", "0", "1.5e-5"), None),
+            (("percent", "-10", "-5", "20"), None),
+            # A zero scale passes the reference alone.
+            (("percent", "0", "5", "1"), "low=5 high=5"),
+            # An infinite limit passes every number but NaN.
+            (("abs", "0", "inf"), "low=-inf high=inf"),
+        ]
+        for arguments, line in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.window(*arguments)
+                self.assertEqual((status, err), (0, ""))
+                if line is not None:
+                    self.assertEqual(out, line + "\n")
+                match = re.fullmatch(r"low=(\S+) high=(\S+)\n", out)
+                self.assertIsNotNone(match, out)
+                low, high = float(match.group(1)), float(match.group(2))
+                check, reference_arguments = arguments[0], arguments[1:]
+                reference = float(reference_arguments[0 if check == "abs" else 1])
+                self.assertLessEqual(low, reference)
+                self.assertLessEqual(reference, high)
+                for bound in (low, high):
+                    self.assert_check(check, reference_arguments, bound, True)
+                for bound, outward in ((low, -math.inf), (high, math.inf)):
+                    if not math.isinf(bound):
+                        self.assert_check(check, reference_arguments, math.nextafter(bound, outward), False)
+
+    def test_no_window_when_no_value_passes(self):
+        for arguments in [("abs", "1", "-1"), ("abs", "nan", "1"), ("percent", "10", "nan", "1.5"),
+                          ("abs", "--", "1", "-1e-300")]:
+            with self.subTest(arguments=arguments):
+                self.assertEqual(self.window(*arguments), (1, "none\n", ""))
+
+    def test_usage_and_number_errors(self):
+        cases = [
+            ((), "window takes abs REFERENCE LIMIT or percent SCALE REFERENCE LIMIT"),
+            (("abs", "1"), "window abs takes REFERENCE LIMIT"),
+            (("abs", "1", "2", "3"), "window abs takes REFERENCE LIMIT"),
+            (("percent", "10", "5"), "window percent takes SCALE REFERENCE LIMIT"),
+            (("relative", "1", "1"), "window: unknown check 'relative'; the checks are abs and percent"),
+            (("ABS", "1", "1"), "unknown check 'ABS'"),
+            (("abs", "x", "1"), "REFERENCE 'x' is not a number"),
+            (("abs", "1", ""), "LIMIT is missing"),
+            (("percent", "1e999", "5", "1"), "SCALE '1e999' is out of the range of a double"),
+            (("percent", "10", "5", "1.5x"), "LIMIT '1.5x' is not a number"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.window(*arguments)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(message, err)
 
 
 class BatchTest(unittest.TestCase):

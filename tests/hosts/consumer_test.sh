@@ -68,6 +68,7 @@ check_installed_tree() {  # check_installed_tree PREFIX
     fail "no link libtavrel8_math.so.1"
   [ -f "$prefix/include/tavrel8_math.h" ] || fail "no header"
   [ "$("$prefix/bin/tavrel8-check" abs 1 1 0)" = "PASS deviation=0" ] || fail "the installed checker does not run"
+  [ -f "$prefix/share/man/man1/tavrel8-check.1" ] || fail "no manual page of the checker"
 
   with_cmake find-package "-DCMAKE_PREFIX_PATH=$prefix"
   grep -q "tavrel8_math package: $prefix/" "$work/find-package.log" || fail "find_package took another tavrel8_math"

@@ -1,0 +1,162 @@
+#include "help.h"
+
+namespace tavrel8_check {
+
+const char kGeneralHelp[] =
+    R"(Usage: tavrel8-check abs VALUE REFERENCE LIMIT
+       tavrel8-check percent SCALE REFERENCE VALUE LIMIT
+       tavrel8-check window abs REFERENCE LIMIT
+       tavrel8-check window percent SCALE REFERENCE LIMIT
+       tavrel8-check batch [OPTION]... [FILE]
+       tavrel8-check COMMAND --help
+       tavrel8-check --help | --version
+
+Checks measured values against their limits with the tavrel8_math library.
+
+  abs      Is |VALUE - REFERENCE| within LIMIT, both values rounded to seven
+           significant digits first? Prints the verdict and the deviation,
+           exactly (read back, it gives the same double):
+             PASS deviation=6.8000000000179028e-05
+  percent  Is the deviation of VALUE from REFERENCE, in percent of SCALE,
+           within LIMIT percent? Prints the verdict and the library's texts
+           of the limit and of the deviation:
+             PASS limit="   1.5" deviation="    1.0"
+  window   Which values pass the check of REFERENCE, LIMIT (and SCALE)?
+           Prints the lowest and the highest of them:
+             low=1.2343995 high=1.2346005
+  batch    Checks every record of a CSV file and writes it with its results.
+
+Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
+exactly and the same in every locale; nothing may stand before or after them,
+and a finite number beyond the range of a double is an error. An argument
+that reads as a number is a number, not an option: negative numbers need no
+'--', which ends the options all the same.
+
+Exit status: 0 when every check passed, 1 when some check failed (window:
+when no value passes), 2 on a usage or input error, or when the output could
+not be written.
+)";
+
+const char kAbsoluteHelp[] =
+    R"(Usage: tavrel8-check abs [--] VALUE REFERENCE LIMIT
+
+Is |VALUE - REFERENCE| within LIMIT? VALUE and REFERENCE are first rounded to
+seven significant digits, and LIMIT is widened by one part in a thousand
+million. Prints the verdict and the deviation |rounded VALUE - rounded
+REFERENCE| with 17 significant digits, which read back give the same double;
+a NaN deviation prints as nan:
+
+  $ tavrel8-check abs 1.23456789 1.2345 0.0001
+  PASS deviation=6.8000000000179028e-05
+  $ tavrel8-check abs 123456789 123456700 0
+  FAIL deviation=100
+
+Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
+exactly; negative numbers need no '--'.
+
+Options:
+  -h, --help  print this help
+  --          end the options
+
+Exit status: 0 PASS, 1 FAIL, 2 a usage or number error, or output that could
+not be written.
+)";
+
+const char kPercentageHelp[] =
+    R"(Usage: tavrel8-check percent [--] SCALE REFERENCE VALUE LIMIT
+
+Is the deviation of VALUE from REFERENCE, in percent of SCALE, within LIMIT
+percent? LIMIT is rounded to two significant digits, and the deviation
+(VALUE - REFERENCE) * 100 / SCALE half up to the place of the limit's second
+digit. Prints the verdict and the library's texts of the limit and of the
+deviation, in double quotes to keep their leading blanks:
+
+  $ tavrel8-check percent 10 5 5.1 1.5
+  PASS limit="   1.5" deviation="    1.0"
+  $ tavrel8-check percent 10 5 6.56 15
+  FAIL limit="    15" deviation="     16"
+
+Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
+exactly; negative numbers need no '--'.
+
+Options:
+  -h, --help  print this help
+  --          end the options
+
+Exit status: 0 PASS, 1 FAIL, 2 a usage or number error, or output that could
+not be written.
+)";
+
+const char kWindowHelp[] =
+    R"(Usage: tavrel8-check window abs [--] REFERENCE LIMIT
+       tavrel8-check window percent [--] SCALE REFERENCE LIMIT
+
+Which values pass 'tavrel8-check abs VALUE REFERENCE LIMIT' (or 'percent
+SCALE REFERENCE VALUE LIMIT')? They form one interval of doubles around
+REFERENCE; window prints its lowest and its highest value, each as the
+shortest number that reads back as the same double, found with the library's
+own verdicts:
+
+  $ tavrel8-check window abs 1.2345 0.0001
+  low=1.2343995 high=1.2346005
+
+Every value outside fails. When no value passes (a negative absolute limit,
+a NaN reference), it prints none.
+
+Numbers are read as for abs and percent; negative numbers need no '--'.
+
+Options:
+  -h, --help  print this help
+  --          end the options
+
+Exit status: 0 a window was found, 1 none, 2 a usage or number error, or
+output that could not be written.
+)";
+
+const char kBatchHelp[] =
+    R"(Usage: tavrel8-check batch [OPTION]... [FILE]
+
+Checks every record of the CSV file FILE (standard input without FILE, or
+with -) and writes each with its results to standard output.
+
+Input: records as in RFC 4180. A quoted field may hold commas, doubled
+quotes ("say ""x""") and line breaks; blanks around fields are ignored; lines
+end in LF or CRLF. The first record is a header naming the columns check,
+scale, reference, value and limit, in any order and letter case; other
+columns are passed through. check is abs or percent; scale is empty for abs.
+Blank lines and records whose every field is empty (,,,,,) are skipped. A
+record may be up to 1 MiB long.
+
+Output: each record as read, followed by the columns
+  verdict         PASS, FAIL or ERROR
+  deviation       abs rows: the deviation, exactly (%.17g)
+  limit_text      percent rows: the library's texts, in double quotes
+  deviation_text
+  difference      abs rows: the deviation with the sign of value - reference
+  percentage      percent rows: ((value - reference) * 100) / scale
+Numbers are exact; a NaN is nan. Lines end in LF.
+
+A bad record (the wrong number of fields, an unknown check, a number that
+does not read completely) gets a message on standard error naming its first
+line, the header's being 1, and the verdict ERROR; it keeps the fields that
+could be split. A quote left open costs that one record: its row is ERROR,
+with its first line in the first column, and reading resumes at the next
+line. A header separated by ';' or tabs, in UTF-16, or with lines ending in
+CR alone is named as such. When it is done, batch writes
+  N rows: P PASS, F FAIL, E ERROR
+to standard error.
+
+Options:
+  --format csv|jsonl|junit  the form of the output (csv)
+  --junit FILE              also write a JUnit report to FILE
+  --failures-only           write only FAIL and ERROR rows (and the header)
+  --quiet                   no summary line
+  -h, --help                print this help
+  --                        end the options
+
+Exit status: 0 every check passed, 1 some check failed, 2 a bad record, a
+header or input error, no record checked at all, or output that could not
+be written.
+)";
+
+}  // namespace tavrel8_check
