@@ -84,7 +84,8 @@ class JsonLinesTest(unittest.TestCase):
              {"percentage": percentage(10, 5, 6.56), "limit_text": "    15", "deviation_text": "     16"}),
             ("reference resistor,abs,,1.2345,1.23456789,0.0001", "PASS",
              {"deviation": 6.8000000000179028e-05, "difference": 6.8000000000179028e-05}),
-            ("frequency,abs,,1.0,1.1,0.1", "PASS", {"deviation": 0.10000000000000009, "difference": 0.10000000000000009}),
+            ("frequency,abs,,1.0,1.1,0.1", "PASS",
+             {"deviation": 0.10000000000000009, "difference": 0.10000000000000009}),
             # A whole number is a double too.
             ("count,abs,,123456789,123456700,0", "FAIL", {"deviation": 100.0, "difference": -100.0}),
             # A value below a reference it rounds to: the sign of the zero.
@@ -316,7 +317,8 @@ class JunitTest(unittest.TestCase):
         ])
 
     def test_standard_input_is_named_as_such(self):
-        status, out, _ = run(("batch", "--format", "junit"), rows_input("abs,,1,1,0", header="check,scale,reference,value,limit"))
+        data = rows_input("abs,,1,1,0", header="check,scale,reference,value,limit")
+        status, out, _ = run(("batch", "--format", "junit"), data)
         self.assertEqual(status, 0)
         suite, cases = self.parse(out)
         self.assertEqual((suite.getAttribute("name"), cases[0].getAttribute("classname")), ("<stdin>", "<stdin>"))
@@ -326,7 +328,8 @@ class JunitTest(unittest.TestCase):
         status, out, _ = run(("batch", "--format", "junit", "--failures-only", SAMPLE))
         self.assertEqual(status, 1)
         _, cases = self.parse(out)
-        self.assertEqual([case.getAttribute("name") for case in cases], ["gain (line 3)", "offset (line 4)", "count (line 8)"])
+        self.assertEqual([case.getAttribute("name") for case in cases],
+                         ["gain (line 3)", "offset (line 4)", "count (line 8)"])
 
     def test_a_junit_file_beside_the_csv(self):
         report = os.path.join(self.folder.name, "report.xml")

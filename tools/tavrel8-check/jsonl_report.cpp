@@ -49,9 +49,22 @@ class JsonText {
   bool notUtf8_ = false;
 };
 
+// Printable ASCII other than the two that JSON escapes: most of any report,
+// appended a run at a time.
+bool isPlainJson(char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 void JsonText::string(std::string_view content) {
   text_ += '"';
   while (!content.empty()) {
+    std::size_t plain = 0;
+    while (plain < content.size() && isPlainJson(content[plain])) ++plain;
+    if (plain > 0) {
+      text_ += content.substr(0, plain);
+      content.remove_prefix(plain);
+      continue;
+    }
     const Utf8Sequence sequence = nextUtf8Sequence(content);
     if (!sequence.valid) {
       text_ += kReplacementCharacter;
@@ -136,6 +149,7 @@ class JsonLinesReport : public ReportWriter {
   // Each column's name as a JSON key, its colon included.
   std::vector<std::string> keys_;
   JsonText line_;
+  std::string content_;
 };
 
 std::string JsonLinesReport::begin(std::string_view, const std::vector<Field> &columns) {
@@ -144,7 +158,8 @@ std::string JsonLinesReport::begin(std::string_view, const std::vector<Field> &c
   std::set<std::string> seen;
   for (const Field &column : columns) {
     line_.clear();
-    const std::string name = fieldContent(column);
+    std::string storage;
+    const std::string_view name = fieldContent(column, storage);
     line_.string(name);
     line_.raw(":");
     notUtf8 = notUtf8 || line_.notUtf8();
@@ -195,7 +210,7 @@ void JsonLinesReport::writeColumns(const std::vector<Field> &fields) {
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) line_.raw(",");
     line_.raw(keys_[i]);
-    line_.string(fieldContent(fields[i]));
+    line_.string(fieldContent(fields[i], content_));
   }
   line_.raw("}");
 }

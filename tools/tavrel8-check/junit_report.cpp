@@ -25,6 +25,12 @@ std::string_view withoutPadding(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
+// Printable ASCII other than the four that XML escapes: most of any report,
+// appended a run at a time.
+bool isPlainXml(char c) {
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
 // Text as XML 1.0 holds it, in attribute values and element content alike.
 // Control bytes, which XML 1.0 cannot hold even as references (and tab and
 // line breaks, which attribute values would turn into spaces), are written
@@ -36,6 +42,13 @@ bool appendXml(std::string &out, std::string_view text) {
   constexpr std::string_view kNonCharacterStart = "\xEF\xBF";
   bool utf8 = true;
   while (!text.empty()) {
+    std::size_t plain = 0;
+    while (plain < text.size() && isPlainXml(text[plain])) ++plain;
+    if (plain > 0) {
+      out += text.substr(0, plain);
+      text.remove_prefix(plain);
+      continue;
+    }
     const Utf8Sequence sequence = nextUtf8Sequence(text);
     const std::string_view piece = text.substr(0, sequence.length);
     text.remove_prefix(sequence.length);
@@ -101,6 +114,7 @@ class JunitReport : public ReportWriter {
   unsigned long long failures_ = 0;
   unsigned long long errors_ = 0;
   std::string case_;
+  std::string content_;
   bool utf8_ = true;
   int error_ = 0;
 };
@@ -159,7 +173,7 @@ void JunitReport::writeName(const CheckedRecord &record) {
   const std::string line = "line " + std::to_string(record.line);
   const std::vector<Field> *fields = record.fields;
   if (fields != nullptr && nameColumn_ < fields->size()) {
-    const std::string name = fieldContent((*fields)[nameColumn_]);
+    const std::string_view name = fieldContent((*fields)[nameColumn_], content_);
     if (!name.empty()) {
       text(name);
       case_ += " (" + line + ")";
@@ -180,7 +194,7 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
     const std::vector<Field> *fields = record.fields;
     if (fields != nullptr && limitColumn_ < fields->size()) {
       case_ += "limit ";
-      text(fieldContent((*fields)[limitColumn_]));
+      text(fieldContent((*fields)[limitColumn_], content_));
       case_ += ", ";
     }
     case_ += "deviation ";

@@ -15,21 +15,21 @@ bool isQuoted(std::string_view raw) {
 
 }  // namespace
 
-std::string fieldContent(const Field &field) {
-  std::string content(field.text);
-  if (!isQuoted(field.raw)) return content;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    content[kept++] = content[i];
-    if (content[i] == '"' && i + 1 < content.size() && content[i + 1] == '"') ++i;
+std::string_view fieldContent(const Field &field, std::string &storage) {
+  const std::string_view text = field.text;
+  if (text.find('"') == std::string_view::npos || !isQuoted(field.raw)) return text;
+  storage.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    storage += text[i];
+    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') ++i;
   }
-  content.resize(kept);
-  return content;
+  return storage;
 }
 
 std::size_t findColumn(const std::vector<Field> &columns, std::string_view name) {
   for (std::size_t column = 0; column < columns.size(); ++column) {
-    const std::string content = fieldContent(columns[column]);
+    std::string storage;
+    const std::string_view content = fieldContent(columns[column], storage);
     if (content.size() != name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < name.size() && same; ++i) same = lowerCase(content[i]) == lowerCase(name[i]);

@@ -15,7 +15,8 @@ constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 
 // The field's text with the doubled quotes of a quoted field undone: what
 // the field says. A quote inside a field that is not quoted stays as it is.
-std::string fieldContent(const Field &field);
+// The text itself when there is nothing to undo, else a copy in storage.
+std::string_view fieldContent(const Field &field, std::string &storage);
 
 // The first column whose content is name, letter case ignored, or kNoColumn.
 std::size_t findColumn(const std::vector<Field> &columns, std::string_view name);
