@@ -229,7 +229,8 @@ class JsonLinesTest(unittest.TestCase):
 
     def test_each_row_is_answered_before_the_next_is_read(self):
         process = subprocess.Popen(CHECKER + ["batch", "--format", "jsonl"], stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, bufsize=0)
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self.addCleanup(process.stdout.close)
         self.addCleanup(process.kill)
         process.stdin.write((NAMED_HEADER + "\n").encode())
         for row, verdict in [("a,abs,,1,1,0", "PASS"), ("b,abs,,1,2,0", "FAIL"), ("c,percent,10,5,5.1,1.5", "PASS")]:
