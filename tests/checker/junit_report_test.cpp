@@ -103,6 +103,12 @@ TEST(JunitReport, TextIsEscapedAndMadeUtf8) {
             "tavrel8-check: a&b\xFF.csv:3: warning: bytes that are not UTF-8 are written as U+FFFD\n");
 }
 
+TEST(JunitReport, NoHeaderTakenNoReport) {
+  CapturedReport report(makeJunitReport);
+  EXPECT_TRUE(report.finish());
+  EXPECT_EQ(report.output(), "");
+}
+
 // More test cases than one piece of the copy out of the temporary file.
 TEST(JunitReport, ManyTestCasesAreCopiedWhole) {
   const CheckResult passed = checkAbsolute(1, 1, 0);

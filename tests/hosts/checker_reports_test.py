@@ -325,6 +325,12 @@ class JunitTest(unittest.TestCase):
         self.assertEqual((suite.getAttribute("name"), cases[0].getAttribute("classname")), ("<stdin>", "<stdin>"))
         self.assertEqual(cases[0].getAttribute("name"), "line 2")
 
+    def test_a_bad_header_writes_no_report(self):
+        for header in ["check,reference,value,limit", "check,check,scale,reference,value,limit"]:
+            with self.subTest(header=header):
+                self.assertEqual(run(("batch", "--format", "junit"), rows_input("abs,1,1,0", header=header))[:2],
+                                 (2, b""))
+
     def test_failures_only_writes_the_failing_cases(self):
         status, out, _ = run(("batch", "--format", "junit", "--failures-only", SAMPLE))
         self.assertEqual(status, 1)

@@ -212,7 +212,10 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
 }
 
 bool JunitReport::finish(const BatchSummary &) {
-  if (casesOut_ && !casesOut_->flush()) fail(casesOut_->error());
+  // A run that ended at its header has no report, in this form as in the
+  // others.
+  if (!casesOut_) return true;
+  if (!casesOut_->flush()) fail(casesOut_->error());
   // Test cases that did not all reach the temporary file would make a report
   // that looks whole and is not: none is written instead.
   if (error_ != 0) return false;
@@ -220,7 +223,7 @@ bool JunitReport::finish(const BatchSummary &) {
   out_.write(sourceXml_);
   out_.write("\" tests=\"" + std::to_string(tests_) + "\" failures=\"" + std::to_string(failures_) + "\" errors=\"" +
              std::to_string(errors_) + "\" skipped=\"0\">\n");
-  if (cases_ && !copyCases()) return false;
+  if (!copyCases()) return false;
   out_.write("  </testsuite>\n</testsuites>\n");
   if (!out_.flush()) fail(out_.error());
   return error_ == 0;
