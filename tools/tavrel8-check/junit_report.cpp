@@ -1,10 +1,257 @@
+// A JUnit XML report, as continuous integration servers display test
+// results: one test case a row, FAIL rows as failures, ERROR rows as errors.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "numbers.h"
+#include "record_text.h"
 #include "reports.h"
+#include "temporary_file.h"
+#include "utf8.h"
 
 namespace tavrel8_check {
 
-// Not written yet.
-std::unique_ptr<ReportWriter> makeJunitReport(Output &, Diagnostics &, std::string) {
-  return nullptr;
+namespace {
+
+constexpr std::string_view kNotUtf8Warning = "warning: bytes that are not UTF-8 are written as U+FFFD";
+// The test cases are copied from the temporary file in pieces this large.
+constexpr std::size_t kCopyBufferSize = std::size_t{1} << 16;
+
+// The library right-aligns its texts for a table; a sentence takes them
+// without the padding.
+std::string_view withoutPadding(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// Printable ASCII other than the four that XML escapes: most of any report,
+// appended a run at a time.
+bool isPlainXml(char c) {
+  return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
+// Text as XML 1.0 holds it, in attribute values and element content alike.
+// Control bytes, which XML 1.0 cannot hold even as references (and tab and
+// line breaks, which attribute values would turn into spaces), are written
+// as visible \xNN, as the checker's messages write them; so are U+FFFE and
+// U+FFFF, the only other UTF-8 that is no XML character, as \uFFFE and
+// \uFFFF. Returns false when bytes that are not UTF-8 were replaced.
+bool appendXml(std::string &out, std::string_view text) {
+  // UTF-8 of U+FFFE and U+FFFF, told apart by their last byte.
+  constexpr std::string_view kNonCharacterStart = "\xEF\xBF";
+  bool utf8 = true;
+  while (!text.empty()) {
+    std::size_t plain = 0;
+    while (plain < text.size() && isPlainXml(text[plain])) ++plain;
+    if (plain > 0) {
+      out += text.substr(0, plain);
+      text.remove_prefix(plain);
+      continue;
+    }
+    const Utf8Sequence sequence = nextUtf8Sequence(text);
+    const std::string_view piece = text.substr(0, sequence.length);
+    text.remove_prefix(sequence.length);
+    if (!sequence.valid) {
+      out += kReplacementCharacter;
+      utf8 = false;
+    } else if (piece.size() == 3 && piece.substr(0, 2) == kNonCharacterStart && piece[2] == '\xBE') {
+      out += "\\uFFFE";
+    } else if (piece.size() == 3 && piece.substr(0, 2) == kNonCharacterStart && piece[2] == '\xBF') {
+      out += "\\uFFFF";
+    } else if (piece.size() > 1) {
+      out += piece;
+    } else if (piece[0] == '&') {
+      out += "&amp;";
+    } else if (piece[0] == '<') {
+      out += "&lt;";
+    } else if (piece[0] == '>') {
+      out += "&gt;";
+    } else if (piece[0] == '"') {
+      out += "&quot;";
+    } else if (static_cast<unsigned char>(piece[0]) < 0x20 || piece[0] == '\x7F') {
+      out += escaped(piece);
+    } else {
+      out += piece[0];
+    }
+  }
+  return utf8;
+}
+
+class JunitReport : public ReportWriter {
+ public:
+  JunitReport(Output &out, Diagnostics &diagnostics, std::string sourceName)
+      : out_(out), diagnostics_(diagnostics), source_(std::move(sourceName)) {
+    sourceUtf8_ = appendXml(sourceXml_, source_);
+  }
+
+  std::string begin(std::string_view headerText, const std::vector<Field> &columns) override;
+  void record(const CheckedRecord &record) override;
+  bool finish(const BatchSummary &summary) override;
+  int error() const override { return error_; }
+
+ private:
+  void text(std::string_view content) { utf8_ = appendXml(case_, content) && utf8_; }
+  void writeName(const CheckedRecord &record);
+  void writeFailureMessage(const CheckedRecord &record);
+  bool copyCases();
+  void fail(int error) {
+    if (error_ == 0) error_ = error != 0 ? error : EIO;
+  }
+
+  Output &out_;
+  Diagnostics &diagnostics_;
+  std::string source_;
+  std::string sourceXml_;
+  bool sourceUtf8_ = true;
+  std::size_t nameColumn_ = kNoColumn;
+  std::size_t limitColumn_ = kNoColumn;
+  // The test cases wait here until their counts, which the test suite's
+  // element carries before them, are known.
+  FileHandle cases_;
+  std::unique_ptr<Output> casesOut_;
+  unsigned long long tests_ = 0;
+  unsigned long long failures_ = 0;
+  unsigned long long errors_ = 0;
+  std::string case_;
+  std::string content_;
+  bool utf8_ = true;
+  int error_ = 0;
+};
+
+std::string JunitReport::begin(std::string_view, const std::vector<Field> &columns) {
+  nameColumn_ = findColumn(columns, "name");
+  limitColumn_ = findColumn(columns, "limit");
+  if (!sourceUtf8_) {
+    diagnostics_.report(escaped(source_) + ": warning: the file name has bytes that are not UTF-8, written as U+FFFD");
+  }
+  cases_ = openTemporaryFile();
+  if (!cases_) {
+    return std::string("cannot create a temporary file for the JUnit report: ") + std::strerror(errno);
+  }
+  casesOut_ = std::make_unique<Output>(cases_.get());
+  return std::string();
+}
+
+void JunitReport::record(const CheckedRecord &record) {
+  if (!casesOut_) return;
+  case_.clear();
+  utf8_ = true;
+  ++tests_;
+  case_ += "    <testcase classname=\"";
+  case_ += sourceXml_;
+  case_ += "\" name=\"";
+  writeName(record);
+  case_ += '"';
+  if (record.verdict == Verdict::kPass) {
+    case_ += "/>\n";
+  } else {
+    const bool failed = record.verdict == Verdict::kFail;
+    if (failed) {
+      ++failures_;
+    } else {
+      ++errors_;
+    }
+    case_ += failed ? ">\n      <failure message=\"" : ">\n      <error message=\"";
+    if (failed) {
+      writeFailureMessage(record);
+    } else {
+      text(record.message);
+    }
+    case_ += "\">";
+    text(record.text);
+    case_ += failed ? "</failure>\n" : "</error>\n";
+    case_ += "    </testcase>\n";
+  }
+  if (!utf8_) diagnostics_.report(source_, record.line, kNotUtf8Warning);
+  casesOut_->write(case_);
+}
+
+// The row's name when it has one, and its line, so that rows of the same
+// name stay apart: "supply voltage (line 2)"; else "line 2".
+void JunitReport::writeName(const CheckedRecord &record) {
+  const std::string line = "line " + std::to_string(record.line);
+  const std::vector<Field> *fields = record.fields;
+  if (fields != nullptr && nameColumn_ < fields->size()) {
+    const std::string_view name = fieldContent((*fields)[nameColumn_], content_);
+    if (!name.empty()) {
+      text(name);
+      case_ += " (" + line + ")";
+      return;
+    }
+  }
+  case_ += line;
+}
+
+// "limit 0, deviation 100, difference 100" and "limit 15 %, deviation 16 %,
+// percentage 15.599999999999994": the limit as the check took it, the
+// deviation as the library reports it, and the exact figure beside it.
+void JunitReport::writeFailureMessage(const CheckedRecord &record) {
+  const CheckResult *result = record.result;
+  if (result == nullptr) return;
+  char number[kRoundTripCapacity];
+  if (result->kind == CheckKind::kAbsolute) {
+    const std::vector<Field> *fields = record.fields;
+    if (fields != nullptr && limitColumn_ < fields->size()) {
+      case_ += "limit ";
+      text(fieldContent((*fields)[limitColumn_], content_));
+      case_ += ", ";
+    }
+    case_ += "deviation ";
+    case_ += formatRoundTrip(result->deviation, number);
+    case_ += ", difference ";
+    case_ += formatRoundTrip(result->difference, number);
+  } else {
+    case_ += "limit ";
+    text(withoutPadding(result->limitText));
+    case_ += " %, deviation ";
+    text(withoutPadding(result->deviationText));
+    case_ += " %, percentage ";
+    case_ += formatRoundTrip(result->percentage, number);
+  }
+}
+
+bool JunitReport::finish(const BatchSummary &) {
+  // A run that ended at its header has no report, in this form as in the
+  // others.
+  if (!casesOut_) return true;
+  if (!casesOut_->flush()) fail(casesOut_->error());
+  // Test cases that did not all reach the temporary file would make a report
+  // that looks whole and is not: none is written instead.
+  if (error_ != 0) return false;
+  out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n  <testsuite name=\"");
+  out_.write(sourceXml_);
+  out_.write("\" tests=\"" + std::to_string(tests_) + "\" failures=\"" + std::to_string(failures_) + "\" errors=\"" +
+             std::to_string(errors_) + "\" skipped=\"0\">\n");
+  if (!copyCases()) return false;
+  out_.write("  </testsuite>\n</testsuites>\n");
+  if (!out_.flush()) fail(out_.error());
+  return error_ == 0;
+}
+
+bool JunitReport::copyCases() {
+  std::FILE *file = cases_.get();
+  if (std::fseek(file, 0, SEEK_SET) != 0) {
+    fail(errno);
+    return false;
+  }
+  std::string buffer(kCopyBufferSize, '\0');
+  for (;;) {
+    const std::size_t got = std::fread(&buffer[0], 1, buffer.size(), file);
+    out_.write(std::string_view(buffer.data(), got));
+    if (got < buffer.size()) break;
+  }
+  if (std::ferror(file)) {
+    fail(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ReportWriter> makeJunitReport(Output &out, Diagnostics &diagnostics, std::string sourceName) {
+  return std::make_unique<JunitReport>(out, diagnostics, std::move(sourceName));
 }
 
 }  // namespace tavrel8_check

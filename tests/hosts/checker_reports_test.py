@@ -1,0 +1,406 @@
+"""tavrel8-check batch's JSON Lines and JUnit XML reports as the programs that
+read them take them: every line through a JSON parser, every JUnit report
+through an XML parser (expat), numbers compared bit for bit.
+
+The environment names the program as for checker_test.py.
+"""
+
+import csv
+import io
+import json
+import os
+import random
+import select
+import subprocess
+import tempfile
+import unittest
+import xml.dom.minidom
+
+from checker_test import CHECKER, TIMEOUT_SECONDS
+
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "measurements.csv")
+NAMED_HEADER = "name,check,scale,reference,value,limit"
+NOT_UTF8_WARNING = "warning: bytes that are not UTF-8 are written as U+FFFD"
+XML_DECLARATION = b'<?xml version="1.0" encoding="UTF-8"?>\n'
+
+
+def run(arguments, stdin=b""):
+    """Exit status, standard output as bytes, standard error as text."""
+    completed = subprocess.run(
+        CHECKER + list(arguments), input=stdin, capture_output=True, timeout=TIMEOUT_SECONDS, check=False
+    )
+    return completed.returncode, completed.stdout, completed.stderr.decode("utf-8", "replace")
+
+
+def rows_input(*rows, header=NAMED_HEADER):
+    return "".join(line + "\n" for line in (header,) + rows).encode()
+
+
+def percentage(scale, reference, value):
+    # The checker's formula in the same IEEE arithmetic.
+    return ((value - reference) * 100.0) / scale
+
+
+def messages_by_line(err, source="<stdin>"):
+    """The messages on standard error that name a line, by line."""
+    prefix = f"tavrel8-check: {source}:"
+    found = {}
+    for line in err.splitlines():
+        if line.startswith(prefix):
+            number, _, message = line[len(prefix):].partition(": ")
+            if number.isdigit():
+                found.setdefault(int(number), []).append(message)
+    return found
+
+
+def warnings_of(err):
+    return [line for line in err.splitlines() if ": warning: " in line]
+
+
+class JsonLinesTest(unittest.TestCase):
+    def json_rows(self, out):
+        """Each line one JSON object; the whole output UTF-8, lines ending in LF."""
+        self.assertTrue(out.endswith(b"\n"), out[-80:])
+        self.assertNotIn(b"\r", out)
+        rows = [json.loads(line) for line in out.decode("utf-8").split("\n")[:-1]]
+        for row in rows:
+            self.assertIsInstance(row, dict)
+        return rows
+
+    def assert_number(self, got, expected):
+        """A double that reads back exactly, or the word for a NaN or an infinity."""
+        if isinstance(expected, str):
+            self.assertEqual(got, expected)
+        else:
+            self.assertIsInstance(got, float)
+            self.assertEqual(got.hex(), expected.hex())
+
+    def test_each_row_is_an_object_of_its_columns_verdict_and_exact_results(self):
+        rows = [
+            # (row, verdict, results)
+            ("supply voltage,percent,10,5,5.1,1.5", "PASS",
+             {"percentage": percentage(10, 5, 5.1), "limit_text": "   1.5", "deviation_text": "    1.0"}),
+            ("gain,percent,10,5,6.56,15", "FAIL",
+             {"percentage": percentage(10, 5, 6.56), "limit_text": "    15", "deviation_text": "     16"}),
+            ("reference resistor,abs,,1.2345,1.23456789,0.0001", "PASS",
+             {"deviation": 6.8000000000179028e-05, "difference": 6.8000000000179028e-05}),
+            ("frequency,abs,,1.0,1.1,0.1", "PASS",
+             {"deviation": 0.10000000000000009, "difference": 0.10000000000000009}),
+            # A whole number is a double too.
+            ("count,abs,,123456789,123456700,0", "FAIL", {"deviation": 100.0, "difference": -100.0}),
+            # A value below a reference it rounds to: the sign of the zero.
+            ("below,abs,,1.00000002,1.00000001,0", "PASS", {"deviation": 0.0, "difference": -0.0}),
+            ("subnormal,abs,,0,4.9e-324,0", "FAIL", {"deviation": 5e-324, "difference": 5e-324}),
+            # What JSON has no number for.
+            ("not a number,abs,,1,nan,1", "FAIL", {"deviation": "nan", "difference": "nan"}),
+            ("minus infinity,abs,,1,-inf,1", "FAIL", {"deviation": "inf", "difference": "-inf"}),
+            ("zero scale,percent,0,1,2,1", "FAIL",
+             {"percentage": "inf", "limit_text": "   1.0", "deviation_text": ">100.0"}),
+            ("zero scale alike,percent,0,5,5,1.5e-5", "PASS",
+             {"percentage": "nan", "limit_text": "1.5e-05", "deviation_text": "nan"}),
+            # Quotes and blanks around a field are not its content.
+            (' "quoted, ""name""" , abs ,"",1,1, 0 ', "PASS", {"deviation": 0.0, "difference": 0.0}),
+        ]
+        status, out, err = run(("batch", "--format", "jsonl"), rows_input(*(row for row, _, _ in rows)))
+        self.assertEqual(status, 1, err)
+        self.assertEqual(warnings_of(err), [])
+        parsed = self.json_rows(out)
+        self.assertEqual(len(parsed), len(rows))
+        columns = NAMED_HEADER.split(",")
+        for index, ((row, verdict, results), got) in enumerate(zip(rows, parsed)):
+            with self.subTest(row=row):
+                fields = next(csv.reader([row], skipinitialspace=True))
+                self.assertEqual(list(got), ["line", "record", "verdict"] + list(results))
+                self.assertEqual(got["line"], 2 + index)
+                self.assertEqual(got["record"], dict(zip(columns, (field.strip() for field in fields))))
+                self.assertEqual(got["verdict"], verdict)
+                for key, expected in results.items():
+                    self.assert_number(got[key], expected)
+
+    def test_the_results_are_those_of_the_csv(self):
+        generator = random.Random(20240605)
+        rows = []
+        for _ in range(300):
+            reference = generator.uniform(-1000, 1000)
+            value = reference + generator.uniform(-1, 1) * 10.0 ** generator.randint(-9, 2)
+            if generator.random() < 0.5:
+                rows.append(f"abs,,{reference!r},{value!r},{generator.uniform(0, 2)!r}")
+            else:
+                rows.append(f"percent,{generator.uniform(1, 1000)!r},{reference!r},{value!r},"
+                            f"{generator.choice([0.0015, 0.1, 1.5, 15, 150])!r}")
+        data = rows_input(*rows, header="check,scale,reference,value,limit")
+        csv_status, csv_out, _ = run(("batch",), data)
+        json_status, json_out, _ = run(("batch", "--format", "jsonl"), data)
+        self.assertEqual(json_status, csv_status)
+        table = list(csv.DictReader(io.StringIO(csv_out.decode())))
+        objects = self.json_rows(json_out)
+        self.assertEqual(len(objects), len(table))
+        compared = 0
+        for line, (from_csv, from_json) in enumerate(zip(table, objects), start=2):
+            with self.subTest(line=line):
+                self.assertEqual(from_json["line"], line)
+                self.assertEqual(from_json["verdict"], from_csv["verdict"])
+                for key in ("deviation", "difference", "percentage"):
+                    if from_csv.get(key) and key in from_json:
+                        self.assert_number(from_json[key], float(from_csv[key]))
+                        compared += 1
+                for key in ("limit_text", "deviation_text"):
+                    if key in from_json:
+                        self.assertEqual(from_json[key], from_csv[key])
+        self.assertGreater(compared, 0, "the CSV has no result column the JSON has")
+
+    def test_bad_records_keep_their_columns_and_text(self):
+        cases = [
+            # (row, record as the JSON shows it, or None when it could not be split)
+            ("short,abs,,1,2", {"name": "short", "check": "abs", "scale": "", "reference": "1", "value": "2"}),
+            ("long,abs,,1,2,3,extra",
+             {"name": "long", "check": "abs", "scale": "", "reference": "1", "value": "2", "limit": "3"}),
+            ("ratio,ratio,,1,2,3",
+             {"name": "ratio", "check": "ratio", "scale": "", "reference": "1", "value": "2", "limit": "3"}),
+            ("letters,abs,,1,1.5x,3",
+             {"name": "letters", "check": "abs", "scale": "", "reference": "1", "value": "1.5x", "limit": "3"}),
+            # Last, as a quote left open may take the lines after it.
+            ('open,abs,,"1,2,3', None),
+        ]
+        status, out, err = run(("batch", "--format", "jsonl"), rows_input(*(row for row, _ in cases)))
+        self.assertEqual(status, 2)
+        messages = messages_by_line(err)
+        objects = self.json_rows(out)
+        self.assertEqual(len(objects), len(cases))
+        for line, ((row, record), got) in enumerate(zip(cases, objects), start=2):
+            with self.subTest(row=row):
+                self.assertEqual(list(got), ["line", "record", "verdict", "message", "text"])
+                self.assertEqual((got["line"], got["record"], got["verdict"]), (line, record, "ERROR"))
+                self.assertEqual(got["text"], row)
+                self.assertEqual(messages.get(line), [got["message"]])
+
+    def test_a_record_over_two_lines_keeps_its_line_break(self):
+        status, out, err = run(("batch", "--format", "jsonl"),
+                               rows_input('"two\nlines",abs,,1,1,0', "after,abs,,1,1,0"))
+        self.assertEqual((status, err.count("warning")), (0, 0), err)
+        first, second = self.json_rows(out)
+        self.assertEqual((first["line"], first["record"]["name"]), (2, "two\nlines"))
+        self.assertEqual((second["line"], second["record"]["name"]), (4, "after"))
+
+    def test_control_characters_are_escaped_and_bytes_not_utf8_replaced_with_a_warning(self):
+        names = [
+            b'"esc \x1b[31m tab\t bell\x07 ""quote"" back\\slash del\x7f"',
+            b"caf\xc3\xa9 \xff\xfe \xe2\x82 \xed\xa0\x80",
+            "W\u00e4rme \U0001f600".encode(),
+        ]
+        data = NAMED_HEADER.encode() + b"\n" + b"".join(name + b",abs,,1,1,0\n" for name in names)
+        status, out, err = run(("batch", "--format", "jsonl"), data)
+        # A warning does not change the exit status.
+        self.assertEqual(status, 0, err)
+        self.assertEqual(warnings_of(err), [f"tavrel8-check: <stdin>:3: {NOT_UTF8_WARNING}"])
+        for byte in out:
+            self.assertTrue(byte >= 0x20 and byte != 0x7F or byte == 0x0A, f"byte {byte:#04x} written as it is")
+        expected = [
+            'esc \x1b[31m tab\t bell\x07 "quote" back\\slash del\x7f',
+            names[1].decode("utf-8", "replace"),
+            names[2].decode(),
+        ]
+        self.assertEqual([row["record"]["name"] for row in self.json_rows(out)], expected)
+
+    def test_one_warning_a_record_however_many_fields_are_not_utf8(self):
+        data = NAMED_HEADER.encode() + b"\n\xff,abs,,1,x\xfe,\xfd\nok,abs,,1,1,0\n\xc0,abs,,1,1,0\n"
+        status, out, err = run(("batch", "--format", "jsonl"), data)
+        self.assertEqual(status, 2)
+        self.assertEqual(warnings_of(err), [f"tavrel8-check: <stdin>:{line}: {NOT_UTF8_WARNING}" for line in (2, 4)])
+        first = self.json_rows(out)[0]
+        self.assertEqual(first["record"]["value"], "x\ufffd")
+        self.assertEqual(first["text"], "\ufffd,abs,,1,x\ufffd,\ufffd")
+
+    def test_a_column_name_twice_is_a_header_error(self):
+        header = "check,scale,reference,value,limit,note,note"
+        status, out, err = run(("batch", "--format", "jsonl"), rows_input("abs,,1,1,0,a,b", header=header))
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn("tavrel8-check: <stdin>:1: column 'note' appears twice in the header", err)
+        # The CSV has no such limit.
+        self.assertEqual(run(("batch",), rows_input("abs,,1,1,0,a,b", header=header))[0], 0)
+
+    def test_failures_only_keeps_the_fail_and_error_rows(self):
+        with open(SAMPLE, "rb") as sample:
+            data = sample.read() + b"broken,abs,,x,1,1\n"
+        status, out, _ = run(("batch", "--format", "jsonl", "--failures-only"), data)
+        self.assertEqual(status, 2)
+        self.assertEqual([(row["line"], row["verdict"]) for row in self.json_rows(out)],
+                         [(3, "FAIL"), (4, "FAIL"), (8, "FAIL"), (9, "ERROR")])
+
+    def test_each_row_is_answered_before_the_next_is_read(self):
+        process = subprocess.Popen(CHECKER + ["batch", "--format", "jsonl"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self.addCleanup(process.stdout.close)
+        self.addCleanup(process.kill)
+        process.stdin.write((NAMED_HEADER + "\n").encode())
+        for row, verdict in [("a,abs,,1,1,0", "PASS"), ("b,abs,,1,2,0", "FAIL"), ("c,percent,10,5,5.1,1.5", "PASS")]:
+            process.stdin.write((row + "\n").encode())
+            self.assertEqual(json.loads(read_line(self, process))["verdict"], verdict)
+        process.stdin.close()
+        self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 1)
+
+
+def read_line(test, process):
+    line = b""
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([process.stdout], [], [], TIMEOUT_SECONDS)
+        test.assertTrue(ready, "no answer to the row written")
+        byte = os.read(process.stdout.fileno(), 1)
+        test.assertTrue(byte, "output ended")
+        line += byte
+    return line
+
+
+class JunitTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+
+    def write_file(self, data, name="rows.csv"):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def parse(self, report):
+        """The one test suite of a well-formed report, its counts checked against its cases."""
+        self.assertTrue(report.startswith(XML_DECLARATION), report[:80])
+        document = xml.dom.minidom.parseString(report)
+        root = document.documentElement
+        self.assertEqual(root.tagName, "testsuites")
+        suites = [node for node in root.childNodes if node.nodeType == node.ELEMENT_NODE]
+        self.assertEqual([suite.tagName for suite in suites], ["testsuite"])
+        suite = suites[0]
+        cases = suite.getElementsByTagName("testcase")
+        counts = {
+            "tests": len(cases),
+            "failures": len(suite.getElementsByTagName("failure")),
+            "errors": len(suite.getElementsByTagName("error")),
+            "skipped": 0,
+        }
+        for attribute, count in counts.items():
+            self.assertEqual(suite.getAttribute(attribute), str(count), attribute)
+        return suite, cases
+
+    @staticmethod
+    def outcome(case):
+        """(name, element, message, text) of a test case; element is None when it passed."""
+        for tag in ("failure", "error"):
+            elements = case.getElementsByTagName(tag)
+            if elements:
+                element = elements[0]
+                text = "".join(node.data for node in element.childNodes)
+                return case.getAttribute("name"), tag, element.getAttribute("message"), text
+        return case.getAttribute("name"), None, None, None
+
+    def test_one_test_case_a_row_with_its_failure_or_error(self):
+        with open(SAMPLE, "rb") as sample:
+            path = self.write_file(sample.read() + b"broken,abs,,x,1,1\n,abs,,1,1,0\n")
+        status, out, err = run(("batch", "--format", "junit", path))
+        self.assertEqual(status, 2)
+        suite, cases = self.parse(out)
+        self.assertEqual(suite.getAttribute("name"), path)
+        self.assertEqual({case.getAttribute("classname") for case in cases}, {path})
+        gain = "%.17g" % percentage(10, 5, 6.56)
+        offset = "%.17g" % percentage(1, 0, 0.1049)
+        self.assertEqual([self.outcome(case) for case in cases], [
+            ("supply voltage (line 2)", None, None, None),
+            ("gain (line 3)", "failure", f"limit 15 %, deviation 16 %, percentage {gain}", "gain,percent,10,5,6.56,15"),
+            ("offset (line 4)", "failure", f"limit 0.0015 %, deviation 11 %, percentage {offset}",
+             "offset,percent,1,0,0.1049,0.0015"),
+            ("idle current (line 5)", None, None, None),
+            ("reference resistor (line 6)", None, None, None),
+            ("frequency (line 7)", None, None, None),
+            ("count (line 8)", "failure", "limit 0, deviation 100, difference 100", "count,abs,,123456700,123456789,0"),
+            ("broken (line 9)", "error", messages_by_line(err, path)[9][0], "broken,abs,,x,1,1"),
+            # No name: the line names it.
+            ("line 10", None, None, None),
+        ])
+
+    def test_standard_input_is_named_as_such(self):
+        data = rows_input("abs,,1,1,0", header="check,scale,reference,value,limit")
+        status, out, _ = run(("batch", "--format", "junit"), data)
+        self.assertEqual(status, 0)
+        suite, cases = self.parse(out)
+        self.assertEqual((suite.getAttribute("name"), cases[0].getAttribute("classname")), ("<stdin>", "<stdin>"))
+        self.assertEqual(cases[0].getAttribute("name"), "line 2")
+
+    def test_a_bad_header_writes_no_report(self):
+        for header in ["check,reference,value,limit", "check,check,scale,reference,value,limit"]:
+            with self.subTest(header=header):
+                self.assertEqual(run(("batch", "--format", "junit"), rows_input("abs,1,1,0", header=header))[:2],
+                                 (2, b""))
+
+    def test_failures_only_writes_the_failing_cases(self):
+        status, out, _ = run(("batch", "--format", "junit", "--failures-only", SAMPLE))
+        self.assertEqual(status, 1)
+        _, cases = self.parse(out)
+        self.assertEqual([case.getAttribute("name") for case in cases],
+                         ["gain (line 3)", "offset (line 4)", "count (line 8)"])
+
+    def test_a_junit_file_beside_the_csv(self):
+        report = os.path.join(self.folder.name, "report.xml")
+        with open(SAMPLE, "rb") as sample:
+            data = sample.read()
+        for name, arguments, stdin in [("a file", [SAMPLE], b""), ("standard input", [], data)]:
+            with self.subTest(name):
+                csv_alone = run(["batch"] + arguments, stdin)
+                self.assertEqual(run(["batch", "--junit", report] + arguments, stdin), csv_alone)
+                with open(report, "rb") as file:
+                    _, cases = self.parse(file.read())
+                self.assertEqual(len(cases), 7)
+
+    def test_text_xml_cannot_hold_is_made_visible_and_bytes_not_utf8_replaced(self):
+        rows = [
+            # (the name field as written, the test case's name as the parser reads it)
+            (b'"a & b <c> \'d\' ""e"" \x1b[2J\ttab"', "a & b <c> 'd' \"e\" \\x1B[2J\\x09tab (line 2)"),
+            (b"caf\xc3\xa9\xff", "caf\u00e9\ufffd (line 3)"),
+            # U+FFFE and U+FFFF are UTF-8 but no XML character.
+            ("\ufffe\uffff".encode(), "\\uFFFE\\uFFFF (line 4)"),
+            (b'"two\nlines"', "two\\x0Alines (line 5)"),
+            (b"after", "after (line 7)"),
+        ]
+        data = NAMED_HEADER.encode() + b"\n" + b"".join(name + b",abs,,1,2,0\n" for name, _ in rows)
+        status, out, err = run(("batch", "--format", "junit"), data)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(warnings_of(err), [f"tavrel8-check: <stdin>:3: {NOT_UTF8_WARNING}"])
+        for byte in out:
+            self.assertTrue(byte >= 0x20 and byte != 0x7F or byte == 0x0A, f"byte {byte:#04x} written as it is")
+        _, cases = self.parse(out)
+        self.assertEqual([case.getAttribute("name") for case in cases], [name for _, name in rows])
+        failure = cases[0].getElementsByTagName("failure")[0]
+        self.assertEqual(failure.firstChild.data, "\"a & b <c> 'd' \"\"e\"\" \\x1B[2J\\x09tab\",abs,,1,2,0")
+
+    def test_many_rows_through_a_pipe(self):
+        rows = [f"r{index},abs,,1,{1 + (index % 7 == 0)},0" for index in range(30000)]
+        status, out, _ = run(("batch", "--format", "junit"), rows_input(*rows))
+        self.assertEqual(status, 1)
+        suite, cases = self.parse(out)
+        self.assertEqual((suite.getAttribute("tests"), suite.getAttribute("failures")), ("30000", str(len(rows[::7]))))
+        self.assertEqual(cases[-1].getAttribute("name"), "r29999 (line 30001)")
+
+    @unittest.skipUnless(os.path.exists("/dev/full"), "needs /dev/full")
+    def test_a_report_that_cannot_be_written_fails_the_run(self):
+        with open(SAMPLE, "rb") as sample:
+            data = sample.read()
+        with self.subTest("--junit"):
+            csv_alone = run(("batch",), data)[1]
+            status, out, err = run(("batch", "--junit", "/dev/full"), data)
+            self.assertEqual((status, out), (2, csv_alone))
+            self.assertIn("No space left on device", err)
+        with self.subTest("--format junit"):
+            with open("/dev/full", "wb") as full:
+                completed = subprocess.run(CHECKER + ["batch", "--format", "junit"], input=data, stdout=full,
+                                           stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
+            self.assertEqual(completed.returncode, 2)
+            self.assertIn("No space left on device", completed.stderr.decode())
+
+    def test_a_junit_file_that_cannot_be_opened_is_named(self):
+        path = os.path.join(self.folder.name, "absent", "report.xml")
+        status, _, err = run(("batch", "--junit", path, SAMPLE))
+        self.assertEqual(status, 2)
+        self.assertIn(path, err)
+
+
+if __name__ == "__main__":
+    unittest.main()
