@@ -17,8 +17,8 @@ CHECKER = ([os.environ["TAVREL8_CHECK_EMULATOR"]] if os.environ.get("TAVREL8_CHE
     os.environ["TAVREL8_CHECK"]
 ]
 VERSION = os.environ["TAVREL8_VERSION"]
-# Longest line the batch reads whole (tools/tavrel8-check/csv.h).
-MAX_LINE_LENGTH = 1 << 20
+# Longest record the batch reads whole (tools/tavrel8-check/record_reader.h).
+MAX_RECORD_LENGTH = 1 << 20
 # A process that has not answered by then has hung.
 TIMEOUT_SECONDS = 60
 
@@ -41,17 +41,20 @@ def batch(text, *arguments, env=None):
 
 
 HEADER = "check,scale,reference,value,limit"
-RESULT_HEADER = HEADER + ",verdict,deviation,limit_text,deviation_text\n"
+RESULTS = ",verdict,deviation,limit_text,deviation_text,difference,percentage"
+RESULT_HEADER = HEADER + RESULTS + "\n"
+ERROR_RESULTS = ',ERROR,,"","",,'
 
 # The header's worked examples, one row each, and what the batch adds to them.
 GOOD_ROWS = [
-    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"",""'),
-    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0"'),
-    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16"'),
-    ("abs,,123456700,123456789,0", 'FAIL,100,"",""'),
+    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"","",6.8000000000179028e-05,'),
+    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0",,0.99999999999999645'),
+    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16",,15.599999999999998'),
+    ("abs,,123456700,123456789,0", 'FAIL,100,"","",100,'),
 ]
 GOOD_INPUT = HEADER + "\n" + "".join(row + "\n" for row, _ in GOOD_ROWS)
 GOOD_OUTPUT = RESULT_HEADER + "".join(row + "," + result + "\n" for row, result in GOOD_ROWS)
+GOOD_SUMMARY = "4 rows: 2 PASS, 2 FAIL, 0 ERROR\n"
 
 
 class ArgumentsTest(unittest.TestCase):
@@ -111,7 +114,7 @@ class ArgumentsTest(unittest.TestCase):
         generator = random.Random(20240117)
         values = [float(f"{generator.randint(1000000, 9999999)}e{generator.randint(-300, 300)}") for _ in range(2000)]
         rows = "".join(f"abs,,0,{value!r},inf\n" for value in values)
-        status, out, err = batch(HEADER + "\n" + rows)
+        status, out, err = batch(HEADER + "\n" + rows, "--quiet")
         self.assertEqual((status, err), (0, ""))
         deviations = [line.split(",")[6] for line in out.splitlines()[1:]]
         self.assertEqual(deviations, ["%.17g" % value for value in values])
@@ -138,41 +141,43 @@ class BatchTest(unittest.TestCase):
     def test_every_form_of_the_same_rows_gives_the_same_output(self):
         good = GOOD_INPUT.encode()
         decimal_comma = dict(os.environ, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        skipped = GOOD_SUMMARY.replace("\n", ", 4 skipped\n")
         cases = [
-            ("standard input", lambda: batch(good)),
-            ("standard input as -", lambda: batch(good, "-")),
-            ("a file", lambda: run(("batch", self.write_file(good)))),
-            ("CRLF line endings", lambda: batch(good.replace(b"\n", b"\r\n"))),
-            ("no final line ending", lambda: batch(good.rstrip(b"\n"))),
-            ("blank lines", lambda: batch(b"\n \n" + good.replace(b"\n", b"\n\t\n", 2) + b"\n\n")),
-            ("a UTF-8 byte order mark", lambda: batch(b"\xef\xbb\xbf" + good)),
-            ("a decimal-comma locale", lambda: batch(good, env=decimal_comma)),
+            ("standard input", lambda: batch(good), GOOD_SUMMARY),
+            ("standard input as -", lambda: batch(good, "-"), GOOD_SUMMARY),
+            ("a file", lambda: run(("batch", self.write_file(good))), GOOD_SUMMARY),
+            ("CRLF line endings", lambda: batch(good.replace(b"\n", b"\r\n")), GOOD_SUMMARY),
+            ("no final line ending", lambda: batch(good.rstrip(b"\n")), GOOD_SUMMARY),
+            # Blank lines after the header are counted as skipped.
+            ("blank lines", lambda: batch(b"\n \n" + good.replace(b"\n", b"\n\t\n", 2) + b"\n\n"), skipped),
+            ("a UTF-8 byte order mark", lambda: batch(b"\xef\xbb\xbf" + good), GOOD_SUMMARY),
+            ("a decimal-comma locale", lambda: batch(good, env=decimal_comma), GOOD_SUMMARY),
         ]
-        for name, check in cases:
+        for name, check, summary in cases:
             with self.subTest(name):
-                self.assertEqual(check(), (1, GOOD_OUTPUT, ""))
+                self.assertEqual(check(), (1, GOOD_OUTPUT, summary))
 
     def test_columns_are_found_by_name_and_the_rest_passed_through(self):
         cases = [
             (
                 "Note,LIMIT,Value,reference,scale,Check\nsupply,1.5,5.1,5,10,percent\n",
-                "Note,LIMIT,Value,reference,scale,Check,verdict,deviation,limit_text,deviation_text\n"
-                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0"\n',
+                "Note,LIMIT,Value,reference,scale,Check" + RESULTS + "\n"
+                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0",,0.99999999999999645\n',
             ),
             (
                 ' "check" , scale,reference,value,limit,note\n'
                 ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note"\n',
-                ' "check" , scale,reference,value,limit,note,verdict,deviation,limit_text,deviation_text\n'
-                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0"\n',
+                ' "check" , scale,reference,value,limit,note' + RESULTS + "\n"
+                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0",,0.99999999999999645\n',
             ),
             (
                 HEADER + "\nABS,,1,1.5,1\n",
-                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"",""\n',
+                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"","",0.5,\n',
             ),
         ]
         for text, output in cases:
             with self.subTest(text=text):
-                self.assertEqual(batch(text), (0, output, ""))
+                self.assertEqual(batch(text), (0, output, "1 row: 1 PASS, 0 FAIL, 0 ERROR\n"))
 
     def test_bad_rows_are_reported_marked_and_passed(self):
         cases = [
@@ -187,17 +192,18 @@ class BatchTest(unittest.TestCase):
             ("abs,,1.5 2,2,3", "reference '1.5 2' is not a number", "abs,,1.5 2,2,3"),
             ("abs,,1e999,2,3", "reference '1e999' is out of the range of a double", "abs,,1e999,2,3"),
             ("abs,,1,2,3%", "limit '3%' is not a number", "abs,,1,2,3%"),
-            ('abs,,"1,2,3', "a quoted field has no closing quote on its line", ",,,,"),
-            ('abs,,"1"x,2,3', "text follows the closing quote of a field", ",,,,"),
+            ('abs,,"1"x,2,3', "text follows the closing quote of a field", 'abs,,"1"x,2,3'),
+            ('abs,"" x,1,2,3', "text follows the closing quote of a field", 'abs,"" x,1,2,3'),
             ("abs,,\x1b[2J,2,3", "reference '\\x1B[2J' is not a number", "abs,,\x1b[2J,2,3"),
             ("abs,,1,2," + "9" * 50 + "x", "limit '" + "9" * 40 + "...' is not a number", "abs,,1,2," + "9" * 50 + "x"),
         ]
-        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"",""\n'
+        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"","",0,\n'
         text = HEADER + "\n" + "".join(row + "\n" + good_row + "\n" for row, _, _ in cases)
         status, out, err = batch(text)
         self.assertEqual(status, 2)
-        self.assertEqual(out, RESULT_HEADER + "".join(echo + ',ERROR,,"",""\n' + good_result for _, _, echo in cases))
+        self.assertEqual(out, RESULT_HEADER + "".join(echo + ERROR_RESULTS + "\n" + good_result for _, _, echo in cases))
         messages = err.splitlines()
+        self.assertEqual(messages.pop(), f"{2 * len(cases)} rows: {len(cases)} PASS, 0 FAIL, {len(cases)} ERROR")
         self.assertEqual(len(messages), len(cases))
         for index, ((row, message, _), line) in enumerate(zip(cases, messages)):
             with self.subTest(row=row):
@@ -224,15 +230,16 @@ class BatchTest(unittest.TestCase):
             run(("batch", sample)),
             (
                 1,
-                "name,check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text\n"
-                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0"\n'
-                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16"\n'
-                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11"\n'
-                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0"\n'
-                'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"",""\n'
-                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"",""\n'
-                'count,abs,,123456700,123456789,0,FAIL,100,"",""\n',
-                "",
+                "name,check,scale,reference,value,limit" + RESULTS + "\n"
+                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0",,0.99999999999999645\n'
+                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16",,15.599999999999998\n'
+                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11",,10.489999999999998\n'
+                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0",,0\n'
+                'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"","",'
+                '6.8000000000179028e-05,\n'
+                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"","",0.10000000000000009,\n'
+                'count,abs,,123456700,123456789,0,FAIL,100,"","",100,\n',
+                "7 rows: 4 PASS, 3 FAIL, 0 ERROR\n",
             ),
         )
 
@@ -258,29 +265,35 @@ class BatchTest(unittest.TestCase):
             (["abs,,1,1,0", "percent,10,5,5.1,1.5"], 0),
             (["abs,,1,1,0", "abs,,1,2,0"], 1),
             (["abs,,1,2,0", "abs,,x,1,1", "abs,,1,1,0"], 2),
-            ([], 0),
+            # No record checked is no proof that all passed.
+            ([], 2),
+            (["", ",,,,"], 2),
         ]
         for rows, status in cases:
             with self.subTest(rows=rows):
                 self.assertEqual(batch(HEADER + "\n" + "".join(r + "\n" for r in rows))[0], status)
 
-    def test_lines_longer_than_the_limit_are_skipped_whole(self):
+    def test_records_longer_than_the_limit_are_skipped_whole(self):
         header = HEADER + ",note\n"
         prefix = "abs,,1,1,0,"
-        longest = prefix + "x" * (MAX_LINE_LENGTH - len(prefix))
+        longest = prefix + "x" * (MAX_RECORD_LENGTH - len(prefix))
+        # A record too long to split is its first line, cut at the limit, in
+        # the first column.
+        cut = '"' + longest + '",,,,,' + ERROR_RESULTS + "\n"
+        message = "tavrel8-check: <stdin>:2: the record is longer than 1 MiB\n"
         cases = [
-            ("the longest line", longest + "\n", longest + ',PASS,0,"",""\n', ""),
-            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"",""\n', ""),
-            ("one byte more", longest + "x\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
-            ("one byte more with CRLF", longest + "x\r\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
-            ("three times more", longest * 3 + "\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
+            ("the longest line", longest + "\n", longest + ',PASS,0,"","",0,\n', ""),
+            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"","",0,\n', ""),
+            ("one byte more", longest + "x\n", cut, message),
+            ("one byte more with CRLF", longest + "x\r\n", cut, message),
+            ("three times more", longest * 3 + "\n", cut, message),
         ]
         for name, row, result, message in cases:
             with self.subTest(name):
                 status, out, err = batch(header + row + "abs,,1,2,0,after\n")
-                self.assertEqual(out, header.replace("\n", ",verdict,deviation,limit_text,deviation_text\n") + result +
-                                 'abs,,1,2,0,after,FAIL,1,"",""\n')
-                self.assertEqual(err.strip(), "tavrel8-check: " + message if message else "")
+                self.assertEqual(out, HEADER + ",note" + RESULTS + "\n" + result + 'abs,,1,2,0,after,FAIL,1,"","",1,\n')
+                verdicts = "1 PASS, 1 FAIL, 0 ERROR" if not message else "0 PASS, 1 FAIL, 1 ERROR"
+                self.assertEqual(err, message + f"2 rows: {verdicts}\n")
                 self.assertEqual(status, 2 if message else 1)
 
     def test_each_row_is_answered_before_the_next_is_read(self):

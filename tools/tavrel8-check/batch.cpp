@@ -84,6 +84,14 @@ const char *otherSeparator(std::string_view header) {
   return nullptr;
 }
 
+struct CheckInputs {
+  bool absolute = false;
+  double scale = 0.0;
+  double reference = 0.0;
+  double value = 0.0;
+  double limit = 0.0;
+};
+
 // One report and the output it writes to, named as messages name it.
 struct Destination {
   ReportWriter *writer;
@@ -107,9 +115,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
-  bool check(CheckResult &result);
-  bool checkAbsoluteRow(CheckResult &result);
-  bool checkPercentageRow(CheckResult &result);
+  bool readInputs(CheckInputs &inputs);
   bool number(Column column, double &value);
   void fieldProblem(const char *column, std::string_view text, const char *problem);
   void reportError(CheckedRecord &record, std::string_view message);
@@ -250,43 +256,39 @@ void Batch::processRecord(const Record &record) {
                              std::to_string(columnCount_));
     return;
   }
-  CheckResult result{};
-  if (!check(result)) {
+  CheckInputs inputs;
+  if (!readInputs(inputs)) {
     reportError(checked, message_);
     return;
   }
+  // Built in place: the result is too large to copy on every record.
+  const CheckResult result = inputs.absolute
+                                 ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
+                                 : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
   checked.verdict = result.exceeds ? Verdict::kFail : Verdict::kPass;
   checked.result = &result;
   hand(checked);
 }
 
-bool Batch::check(CheckResult &result) {
+// The check the record asks for and its numbers; false, with the message
+// set, when it is not one of the checks or a number does not read.
+bool Batch::readInputs(CheckInputs &inputs) {
   const std::string_view check = fields_[columns_[kCheck]].text;
-  if (equalsIgnoringCase(check, "abs")) return checkAbsoluteRow(result);
-  if (equalsIgnoringCase(check, "percent")) return checkPercentageRow(result);
-  fieldProblem("check", check, "is neither abs nor percent");
-  return false;
-}
-
-bool Batch::checkAbsoluteRow(CheckResult &result) {
-  const std::string_view scale = fields_[columns_[kScale]].text;
-  if (!scale.empty()) {
-    fieldProblem("scale", scale, "must be empty for an abs check");
+  inputs.absolute = equalsIgnoringCase(check, "abs");
+  if (!inputs.absolute && !equalsIgnoringCase(check, "percent")) {
+    fieldProblem("check", check, "is neither abs nor percent");
     return false;
   }
-  double reference = 0.0, value = 0.0, limit = 0.0;
-  if (!number(kReference, reference) || !number(kValue, value) || !number(kLimit, limit)) return false;
-  result = checkAbsolute(value, reference, limit);
-  return true;
-}
-
-bool Batch::checkPercentageRow(CheckResult &result) {
-  double scale = 0.0, reference = 0.0, value = 0.0, limit = 0.0;
-  if (!number(kScale, scale) || !number(kReference, reference) || !number(kValue, value) || !number(kLimit, limit)) {
+  if (inputs.absolute) {
+    const std::string_view scale = fields_[columns_[kScale]].text;
+    if (!scale.empty()) {
+      fieldProblem("scale", scale, "must be empty for an abs check");
+      return false;
+    }
+  } else if (!number(kScale, inputs.scale)) {
     return false;
   }
-  result = checkPercentage(scale, reference, value, limit);
-  return true;
+  return number(kReference, inputs.reference) && number(kValue, inputs.value) && number(kLimit, inputs.limit);
 }
 
 bool Batch::number(Column column, double &value) {

@@ -32,6 +32,14 @@ int usageError(const std::string &problem) {
   return kExitError;
 }
 
+// A help text lost on a full disk is a failure like lost rows.
+int writeHelp() {
+  errno = 0;
+  if (std::fputs(kBatchHelp, stdout) >= 0 && std::fflush(stdout) == 0) return kExitPass;
+  std::fprintf(stderr, "tavrel8-check: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return kExitError;
+}
+
 bool standardInputIsTerminal() {
 #ifdef _WIN32
   return _isatty(_fileno(stdin)) != 0;
@@ -83,22 +91,21 @@ int runBatchCommand(int count, char **arguments) {
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
-      std::fputs(kBatchHelp, stdout);
-      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitPass : kExitError;
+      return writeHelp();
     } else if (argument == "--failures-only") {
       options.failuresOnly = true;
     } else if (argument == "--quiet") {
       options.quiet = true;
     } else if (optionValue("--format", i, count, arguments, value)) {
-      if (value == nullptr) return usageError("--format needs csv, jsonl or junit");
+      if (value == nullptr) return usageError("batch: --format needs csv, jsonl or junit");
       if (!readFormat(value, options.format)) {
-        return usageError("--format " + quotedInput(value) + " is none of csv, jsonl and junit");
+        return usageError("batch: --format " + quotedInput(value) + " is none of csv, jsonl and junit");
       }
     } else if (optionValue("--junit", i, count, arguments, value)) {
-      if (value == nullptr || *value == '\0') return usageError("--junit needs a FILE to write the report to");
+      if (value == nullptr || *value == '\0') return usageError("batch: --junit needs a FILE to write the report to");
       options.junitPath = value;
     } else {
-      return usageError("unknown option " + quotedInput(argument) + " for batch");
+      return usageError("batch: unknown option " + quotedInput(argument));
     }
   }
 

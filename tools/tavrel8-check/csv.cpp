@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace tavrel8_check {
 
@@ -69,34 +71,83 @@ FieldProblem splitQuoted(std::string_view record, std::vector<Field> &fields) {
   }
 }
 
+// A field written member by member from registers: one built whole, or
+// text copied from raw, goes through memory, and the load that follows the
+// stores stalls on every field.
+void addField(std::vector<Field> &fields, const char *start, std::size_t size) {
+  fields.emplace_back();
+  Field &field = fields.back();
+  field.raw = std::string_view(start, size);
+  field.text = std::string_view(start, size);
+}
+
+// Eight bytes at a time, the first in the lowest bits on every byte order:
+// compilers make this one load.
+constexpr std::size_t kWordSize = 8;
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+
+std::uint64_t loadWord(const char *bytes) {
+  unsigned char b[kWordSize];
+  std::memcpy(b, bytes, kWordSize);
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < kWordSize; ++i) word |= std::uint64_t{b[i]} << (8 * i);
+  return word;
+}
+
+// The high bit of each byte of word equal to c, and of no other.
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+  const std::uint64_t x = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+// Whether any byte of word is below limit (at most 0x80).
+bool anyByteBelow(std::uint64_t word, unsigned char limit) {
+  return ((word - kEachByte * limit) & ~word & kHighBits) != 0;
+}
+
+// The index of the lowest byte whose high bit mask has set (mask not 0), by
+// de Bruijn's sequence: standard C++17 has no count of trailing zeros.
+std::size_t lowestByte(std::uint64_t mask) {
+  static constexpr unsigned char kBitIndex[64] = {
+      0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,  62, 55, 59, 36, 53, 51,
+      43, 22, 45, 39, 33, 30, 24, 18, 12, 5,  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21,
+      44, 32, 23, 11, 46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
+  constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
+  const std::uint64_t lowest = mask & (~mask + 1);
+  return kBitIndex[(lowest * kDeBruijn) >> 58] / 8;
+}
+
+// Blanks, the quote and the control bytes are the bytes below this; a
+// record without them needs nothing but its commas found.
+constexpr unsigned char kFirstPlainByte = '"' + 1;
+
 }  // namespace
 
-// Most records hold no quote and no blank: one pass over their bytes finds
-// the commas; a quote hands the record to the full split, a blank trims the
-// fields afterwards.
+// Most records hold no quote and no blank: their commas are found eight
+// bytes at a time. Any other record, or one with a control byte, takes the
+// full split.
 FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
   fields.clear();
   const char *const data = record.data();
   const std::size_t size = record.size();
+  // The last bytes padded with a plain one, so that no load reads beyond the record.
+  char tail[kWordSize];
+  std::memset(tail, 'x', kWordSize);
+  const std::size_t whole = size - size % kWordSize;
+  std::memcpy(tail, data + whole, size - whole);
   std::size_t start = 0;
-  bool anyBlank = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = data[i];
-    if (c == ',') {
-      const std::string_view field(data + start, i - start);
-      fields.push_back({field, field});
-      start = i + 1;
-    } else if (c == '"') {
-      return splitQuoted(record, fields);
-    } else if (isBlank(c)) {
-      anyBlank = true;
+  for (std::size_t offset = 0; offset < size; offset += kWordSize) {
+    const std::uint64_t word = loadWord(offset < whole ? data + offset : tail);
+    if (anyByteBelow(word, kFirstPlainByte)) return splitQuoted(record, fields);
+    for (std::uint64_t commas = bytesEqual(word, ','); commas != 0; commas &= commas - 1) {
+      const std::size_t comma = offset + lowestByte(commas);
+      addField(fields, data + start, comma - start);
+      start = comma + 1;
     }
   }
-  const std::string_view last(data + start, size - start);
-  fields.push_back({last, last});
-  if (anyBlank) {
-    for (Field &field : fields) field.text = trimmed(field.raw);
-  }
+  addField(fields, data + start, size - start);
   return FieldProblem::kNone;
 }
 
