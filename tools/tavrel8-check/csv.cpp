@@ -110,10 +110,10 @@ bool anyByteBelow(std::uint64_t word, unsigned char limit) {
 // The index of the lowest byte whose high bit mask has set (mask not 0), by
 // de Bruijn's sequence: standard C++17 has no count of trailing zeros.
 std::size_t lowestByte(std::uint64_t mask) {
-  static constexpr unsigned char kBitIndex[64] = {
-      0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,  62, 55, 59, 36, 53, 51,
-      43, 22, 45, 39, 33, 30, 24, 18, 12, 5,  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21,
-      44, 32, 23, 11, 46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
+  static constexpr unsigned char kBitIndex[64] = {0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
+                                                  62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
+                                                  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+                                                  46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
   constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
   const std::uint64_t lowest = mask & (~mask + 1);
   return kBitIndex[(lowest * kDeBruijn) >> 58] / 8;

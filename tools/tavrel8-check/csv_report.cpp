@@ -16,8 +16,7 @@ constexpr std::string_view kErrorResults = ",ERROR,,\"\",\"\",,\n";
 // The most the results add to a row: six commas, the verdict, three numbers
 // in round-trip form (the difference with a sign before it), the library's
 // two texts in their quotes, and the line end.
-constexpr std::size_t kMaxResultsLength =
-    6 + 5 + 3 * kRoundTripCapacity + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
+constexpr std::size_t kMaxResultsLength = 6 + 5 + 3 * kRoundTripCapacity + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
