@@ -18,8 +18,8 @@ CHECKER = ([os.environ["TAVREL8_CHECK_EMULATOR"]] if os.environ.get("TAVREL8_CHE
     os.environ["TAVREL8_CHECK"]
 ]
 VERSION = os.environ["TAVREL8_VERSION"]
-# Longest line the batch reads whole (tools/tavrel8-check/csv.h).
-MAX_LINE_LENGTH = 1 << 20
+# Longest record the batch reads whole (tools/tavrel8-check/record_reader.h).
+MAX_RECORD_LENGTH = 1 << 20
 # A process that has not answered by then has hung.
 TIMEOUT_SECONDS = 60
 
@@ -42,17 +42,20 @@ def batch(text, *arguments, env=None):
 
 
 HEADER = "check,scale,reference,value,limit"
-RESULT_HEADER = HEADER + ",verdict,deviation,limit_text,deviation_text\n"
+RESULTS = ",verdict,deviation,limit_text,deviation_text,difference,percentage"
+RESULT_HEADER = HEADER + RESULTS + "\n"
+ERROR_RESULTS = ',ERROR,,"","",,'
 
 # The header's worked examples, one row each, and what the batch adds to them.
 GOOD_ROWS = [
-    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"",""'),
-    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0"'),
-    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16"'),
-    ("abs,,123456700,123456789,0", 'FAIL,100,"",""'),
+    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"","",6.8000000000179028e-05,'),
+    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0",,0.99999999999999645'),
+    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16",,15.599999999999998'),
+    ("abs,,123456700,123456789,0", 'FAIL,100,"","",100,'),
 ]
 GOOD_INPUT = HEADER + "\n" + "".join(row + "\n" for row, _ in GOOD_ROWS)
 GOOD_OUTPUT = RESULT_HEADER + "".join(row + "," + result + "\n" for row, result in GOOD_ROWS)
+GOOD_SUMMARY = "4 rows: 2 PASS, 2 FAIL, 0 ERROR\n"
 
 
 class ArgumentsTest(unittest.TestCase):
@@ -112,7 +115,7 @@ class ArgumentsTest(unittest.TestCase):
         generator = random.Random(20240117)
         values = [float(f"{generator.randint(1000000, 9999999)}e{generator.randint(-300, 300)}") for _ in range(2000)]
         rows = "".join(f"abs,,0,{value!r},inf\n" for value in values)
-        status, out, err = batch(HEADER + "\n" + rows)
+        status, out, err = batch(HEADER + "\n" + rows, "--quiet")
         self.assertEqual((status, err), (0, ""))
         deviations = [line.split(",")[6] for line in out.splitlines()[1:]]
         self.assertEqual(deviations, ["%.17g" % value for value in values])
@@ -335,41 +338,43 @@ class BatchTest(unittest.TestCase):
     def test_every_form_of_the_same_rows_gives_the_same_output(self):
         good = GOOD_INPUT.encode()
         decimal_comma = dict(os.environ, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        skipped = GOOD_SUMMARY.replace("\n", ", 4 skipped\n")
         cases = [
-            ("standard input", lambda: batch(good)),
-            ("standard input as -", lambda: batch(good, "-")),
-            ("a file", lambda: run(("batch", self.write_file(good)))),
-            ("CRLF line endings", lambda: batch(good.replace(b"\n", b"\r\n"))),
-            ("no final line ending", lambda: batch(good.rstrip(b"\n"))),
-            ("blank lines", lambda: batch(b"\n \n" + good.replace(b"\n", b"\n\t\n", 2) + b"\n\n")),
-            ("a UTF-8 byte order mark", lambda: batch(b"\xef\xbb\xbf" + good)),
-            ("a decimal-comma locale", lambda: batch(good, env=decimal_comma)),
+            ("standard input", lambda: batch(good), GOOD_SUMMARY),
+            ("standard input as -", lambda: batch(good, "-"), GOOD_SUMMARY),
+            ("a file", lambda: run(("batch", self.write_file(good))), GOOD_SUMMARY),
+            ("CRLF line endings", lambda: batch(good.replace(b"\n", b"\r\n")), GOOD_SUMMARY),
+            ("no final line ending", lambda: batch(good.rstrip(b"\n")), GOOD_SUMMARY),
+            # Blank lines after the header are counted as skipped.
+            ("blank lines", lambda: batch(b"\n \n" + good.replace(b"\n", b"\n\t\n", 2) + b"\n\n"), skipped),
+            ("a UTF-8 byte order mark", lambda: batch(b"\xef\xbb\xbf" + good), GOOD_SUMMARY),
+            ("a decimal-comma locale", lambda: batch(good, env=decimal_comma), GOOD_SUMMARY),
         ]
-        for name, check in cases:
+        for name, check, summary in cases:
             with self.subTest(name):
-                self.assertEqual(check(), (1, GOOD_OUTPUT, ""))
+                self.assertEqual(check(), (1, GOOD_OUTPUT, summary))
 
     def test_columns_are_found_by_name_and_the_rest_passed_through(self):
         cases = [
             (
                 "Note,LIMIT,Value,reference,scale,Check\nsupply,1.5,5.1,5,10,percent\n",
-                "Note,LIMIT,Value,reference,scale,Check,verdict,deviation,limit_text,deviation_text\n"
-                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0"\n',
+                "Note,LIMIT,Value,reference,scale,Check" + RESULTS + "\n"
+                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0",,0.99999999999999645\n',
             ),
             (
                 ' "check" , scale,reference,value,limit,note\n'
                 ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note"\n',
-                ' "check" , scale,reference,value,limit,note,verdict,deviation,limit_text,deviation_text\n'
-                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0"\n',
+                ' "check" , scale,reference,value,limit,note' + RESULTS + "\n"
+                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0",,0.99999999999999645\n',
             ),
             (
                 HEADER + "\nABS,,1,1.5,1\n",
-                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"",""\n',
+                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"","",0.5,\n',
             ),
         ]
         for text, output in cases:
             with self.subTest(text=text):
-                self.assertEqual(batch(text), (0, output, ""))
+                self.assertEqual(batch(text), (0, output, "1 row: 1 PASS, 0 FAIL, 0 ERROR\n"))
 
     def test_bad_rows_are_reported_marked_and_passed(self):
         cases = [
@@ -384,17 +389,18 @@ class BatchTest(unittest.TestCase):
             ("abs,,1.5 2,2,3", "reference '1.5 2' is not a number", "abs,,1.5 2,2,3"),
             ("abs,,1e999,2,3", "reference '1e999' is out of the range of a double", "abs,,1e999,2,3"),
             ("abs,,1,2,3%", "limit '3%' is not a number", "abs,,1,2,3%"),
-            ('abs,,"1,2,3', "a quoted field has no closing quote on its line", ",,,,"),
-            ('abs,,"1"x,2,3', "text follows the closing quote of a field", ",,,,"),
+            ('abs,,"1"x,2,3', "text follows the closing quote of a field", 'abs,,"1"x,2,3'),
+            ('abs,"" x,1,2,3', "text follows the closing quote of a field", 'abs,"" x,1,2,3'),
             ("abs,,\x1b[2J,2,3", "reference '\\x1B[2J' is not a number", "abs,,\x1b[2J,2,3"),
             ("abs,,1,2," + "9" * 50 + "x", "limit '" + "9" * 40 + "...' is not a number", "abs,,1,2," + "9" * 50 + "x"),
         ]
-        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"",""\n'
+        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"","",0,\n'
         text = HEADER + "\n" + "".join(row + "\n" + good_row + "\n" for row, _, _ in cases)
         status, out, err = batch(text)
         self.assertEqual(status, 2)
-        self.assertEqual(out, RESULT_HEADER + "".join(echo + ',ERROR,,"",""\n' + good_result for _, _, echo in cases))
+        self.assertEqual(out, RESULT_HEADER + "".join(echo + ERROR_RESULTS + "\n" + good_result for _, _, echo in cases))
         messages = err.splitlines()
+        self.assertEqual(messages.pop(), f"{2 * len(cases)} rows: {len(cases)} PASS, 0 FAIL, {len(cases)} ERROR")
         self.assertEqual(len(messages), len(cases))
         for index, ((row, message, _), line) in enumerate(zip(cases, messages)):
             with self.subTest(row=row):
@@ -421,15 +427,16 @@ class BatchTest(unittest.TestCase):
             run(("batch", sample)),
             (
                 1,
-                "name,check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text\n"
-                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0"\n'
-                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16"\n'
-                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11"\n'
-                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0"\n'
-                'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"",""\n'
-                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"",""\n'
-                'count,abs,,123456700,123456789,0,FAIL,100,"",""\n',
-                "",
+                "name,check,scale,reference,value,limit" + RESULTS + "\n"
+                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0",,0.99999999999999645\n'
+                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16",,15.599999999999998\n'
+                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11",,10.489999999999998\n'
+                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0",,0\n'
+                'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"","",'
+                '6.8000000000179028e-05,\n'
+                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"","",0.10000000000000009,\n'
+                'count,abs,,123456700,123456789,0,FAIL,100,"","",100,\n',
+                "7 rows: 4 PASS, 3 FAIL, 0 ERROR\n",
             ),
         )
 
@@ -455,29 +462,35 @@ class BatchTest(unittest.TestCase):
             (["abs,,1,1,0", "percent,10,5,5.1,1.5"], 0),
             (["abs,,1,1,0", "abs,,1,2,0"], 1),
             (["abs,,1,2,0", "abs,,x,1,1", "abs,,1,1,0"], 2),
-            ([], 0),
+            # No record checked is no proof that all passed.
+            ([], 2),
+            (["", ",,,,"], 2),
         ]
         for rows, status in cases:
             with self.subTest(rows=rows):
                 self.assertEqual(batch(HEADER + "\n" + "".join(r + "\n" for r in rows))[0], status)
 
-    def test_lines_longer_than_the_limit_are_skipped_whole(self):
+    def test_records_longer_than_the_limit_are_skipped_whole(self):
         header = HEADER + ",note\n"
         prefix = "abs,,1,1,0,"
-        longest = prefix + "x" * (MAX_LINE_LENGTH - len(prefix))
+        longest = prefix + "x" * (MAX_RECORD_LENGTH - len(prefix))
+        # A record too long to split is its first line, cut at the limit, in
+        # the first column.
+        cut = '"' + longest + '",,,,,' + ERROR_RESULTS + "\n"
+        message = "tavrel8-check: <stdin>:2: the record is longer than 1 MiB\n"
         cases = [
-            ("the longest line", longest + "\n", longest + ',PASS,0,"",""\n', ""),
-            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"",""\n', ""),
-            ("one byte more", longest + "x\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
-            ("one byte more with CRLF", longest + "x\r\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
-            ("three times more", longest * 3 + "\n", ',,,,,,ERROR,,"",""\n', "<stdin>:2: the line is too long"),
+            ("the longest line", longest + "\n", longest + ',PASS,0,"","",0,\n', ""),
+            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"","",0,\n', ""),
+            ("one byte more", longest + "x\n", cut, message),
+            ("one byte more with CRLF", longest + "x\r\n", cut, message),
+            ("three times more", longest * 3 + "\n", cut, message),
         ]
         for name, row, result, message in cases:
             with self.subTest(name):
                 status, out, err = batch(header + row + "abs,,1,2,0,after\n")
-                self.assertEqual(out, header.replace("\n", ",verdict,deviation,limit_text,deviation_text\n") + result +
-                                 'abs,,1,2,0,after,FAIL,1,"",""\n')
-                self.assertEqual(err.strip(), "tavrel8-check: " + message if message else "")
+                self.assertEqual(out, HEADER + ",note" + RESULTS + "\n" + result + 'abs,,1,2,0,after,FAIL,1,"","",1,\n')
+                verdicts = "1 PASS, 1 FAIL, 0 ERROR" if not message else "0 PASS, 1 FAIL, 1 ERROR"
+                self.assertEqual(err, message + f"2 rows: {verdicts}\n")
                 self.assertEqual(status, 2 if message else 1)
 
     def test_each_row_is_answered_before_the_next_is_read(self):
@@ -490,6 +503,265 @@ class BatchTest(unittest.TestCase):
             self.assertEqual(self.read_line(process), row + "," + result + "\n")
         process.stdin.close()
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 1)
+
+    def test_records_with_line_breaks_are_answered_as_soon_as_they_end(self):
+        process = subprocess.Popen(CHECKER + ["batch"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
+        self.addCleanup(process.kill)
+        process.stdin.write(("note," + HEADER + "\n").encode())
+        self.assertEqual(self.read_line(process), "note," + RESULT_HEADER)
+        for line_break in ["\n", "\r\n", "\r"]:
+            with self.subTest(line_break=line_break):
+                process.stdin.write(f'"first{line_break}second",abs,,1,1,0\n'.encode())
+                answer = self.read_line(process) if line_break == "\r" else self.read_line(process) + self.read_line(process)
+                self.assertEqual(answer, f'"first{line_break}second",abs,,1,1,0,PASS,0,"","",0,\n')
+        process.stdin.close()
+        self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
+
+    def test_quoted_fields_may_hold_line_breaks(self):
+        header = "name," + HEADER
+        cases = [
+            # A record over two lines is one row, echoed as read; the record
+            # after it counts both lines.
+            ('"multi\nline note",abs,,1,1.5,1\nx,abs,,1,y,1\n',
+             '"multi\nline note",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             ["<stdin>:4: value 'y' is not a number"]),
+            ('"crlf\r\ninside",abs,,1,1.5,1\r\nx,abs,,1,y,1\r\n',
+             '"crlf\r\ninside",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             ["<stdin>:4: value 'y' is not a number"]),
+            # A CR alone inside quotes is a line break as an editor shows it.
+            ('"cr\ralone",abs,,1,1.5,1\nx,abs,,1,y,1\n',
+             '"cr\ralone",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             ["<stdin>:4: value 'y' is not a number"]),
+            # A bad record over three lines is named by its first.
+            ('"one\ntwo\nthree",abs,,1,z,1\n',
+             '"one\ntwo\nthree",abs,,1,z,1' + ERROR_RESULTS + "\n",
+             ["<stdin>:2: value 'z' is not a number"]),
+            # A quote inside a field that does not start with one is text, and
+            # ends nothing.
+            ('5" pipe,abs,,1,1.5,1\nx,abs,,1,y,1\n',
+             '5" pipe,abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             ["<stdin>:3: value 'y' is not a number"]),
+        ]
+        for text, rows, messages in cases:
+            with self.subTest(text=text):
+                status, out, err = batch(header + "\n" + text)
+                self.assertEqual(status, 2)
+                self.assertEqual(out, header + RESULTS + "\n" + rows)
+                self.assertEqual(err.splitlines()[:-1], ["tavrel8-check: " + message for message in messages])
+
+    def test_a_stray_quote_costs_one_row(self):
+        good = "abs,,1,1,0\n"
+        filler = good * (MAX_RECORD_LENGTH // len(good) + 10)
+        cases = [
+            # Open at the end of the input: the first line is the row, in the
+            # first column with its quotes doubled, and reading goes on after it.
+            ('abs,,"1,2,3\n' + good * 3, 3, '"abs,,""1,2,3",,,,',
+             "<stdin>:2: a quoted field has no closing quote before the end of the input"),
+            ('abs,,"1,2,3\r\n' + good * 3, 3, '"abs,,""1,2,3",,,,',
+             "<stdin>:2: a quoted field has no closing quote before the end of the input"),
+            ('abs,,"1,2,3', 0, '"abs,,""1,2,3",,,,',
+             "<stdin>:2: a quoted field has no closing quote before the end of the input"),
+            # Still open at the record limit, however far a closing quote lies:
+            # the line that holds it is then a record of its own.
+            ('"abs,,1,2,3\n' + filler + 'abs,,1,1,0"\n', filler.count("\n"), '"""abs,,1,2,3",,,,',
+             "<stdin>:2: a quoted field is still open after 1 MiB"),
+        ]
+        for text, passed, first_column, message in cases:
+            with self.subTest(text=text[:40]):
+                status, out, err = batch(HEADER + "\n" + text)
+                rows = out.splitlines()
+                self.assertEqual(status, 2)
+                self.assertEqual(rows[1], first_column + ERROR_RESULTS)
+                self.assertEqual(rows[2:2 + passed], ['abs,,1,1,0,PASS,0,"","",0,'] * passed)
+                errors = len(rows) - 1 - passed
+                messages = err.splitlines()
+                self.assertEqual(messages[0], "tavrel8-check: " + message)
+                self.assertEqual(len(messages), errors + 1)
+                self.assertRegex(messages[-1], f"^{len(rows) - 1} rows?: {passed} PASS, 0 FAIL, {errors} ERROR$")
+
+    def test_empty_records_are_skipped_and_counted(self):
+        text = HEADER + "\n,,,,\nabs,,1,1,0\n\n \t\n"",,,,\n , ,,,\n,,\n"
+        self.assertEqual(batch(text), (0, RESULT_HEADER + 'abs,,1,1,0,PASS,0,"","",0,\n',
+                                       "1 row: 1 PASS, 0 FAIL, 0 ERROR, 6 skipped\n"))
+
+    def test_no_record_checked_is_an_error(self):
+        cases = [
+            (HEADER + "\n", "0 rows: 0 PASS, 0 FAIL, 0 ERROR"),
+            (HEADER + "\n\n,,,,\n", "0 rows: 0 PASS, 0 FAIL, 0 ERROR, 2 skipped"),
+        ]
+        for text, summary in cases:
+            with self.subTest(text=text):
+                self.assertEqual(batch(text), (2, RESULT_HEADER, "tavrel8-check: <stdin>: no record to check after "
+                                               "the header\n" + summary + "\n"))
+
+    def test_the_summary_counts_every_verdict_and_quiet_drops_it(self):
+        text = GOOD_INPUT + "abs,,x,1,1\n\n"
+        status, out, err = batch(text)
+        self.assertEqual(status, 2)
+        self.assertEqual(err.splitlines()[-1], "5 rows: 2 PASS, 2 FAIL, 1 ERROR, 1 skipped")
+        status, quiet_out, quiet_err = batch(text, "--quiet")
+        self.assertEqual((status, quiet_out), (2, out))
+        self.assertEqual(quiet_err, "tavrel8-check: <stdin>:6: reference 'x' is not a number\n")
+
+    def test_failures_only_keeps_the_header_and_the_failures(self):
+        text = GOOD_INPUT + "abs,,x,1,1\n"
+        status, out, err = batch(text, "--failures-only")
+        self.assertEqual(status, 2)
+        self.assertEqual(out.splitlines(), [line for line in batch(text)[1].splitlines()
+                                            if ",PASS," not in line])
+        self.assertEqual(len(out.splitlines()), 4)
+        self.assertEqual(err.splitlines()[-1], "5 rows: 2 PASS, 2 FAIL, 1 ERROR")
+
+    def test_options_and_files(self):
+        data = self.write_file(GOOD_INPUT)
+        dashed = os.path.join(self.folder.name, "-rows.csv")
+        with open(dashed, "w") as file:
+            file.write(GOOD_INPUT)
+        expected = (1, GOOD_OUTPUT, GOOD_SUMMARY)
+        cases = [
+            (("--format", "csv", data), expected),
+            (("--format=csv", data), expected),
+            ((data, "--format", "csv"), expected),
+            (("--", dashed), expected),
+            (("--quiet", "--", "-"), (1, GOOD_OUTPUT, "")),
+        ]
+        for arguments, result in cases:
+            with self.subTest(arguments=arguments):
+                self.assertEqual(batch(GOOD_INPUT, *arguments), result)
+
+    def test_bad_options_are_usage_errors(self):
+        cases = [
+            (("--bogus",), "tavrel8-check: batch: unknown option '--bogus'\nTry 'tavrel8-check batch --help'.\n"),
+            (("-x\x1b",), "tavrel8-check: batch: unknown option '-x\\x1B'\n"),
+            (("--format", "xml"), "tavrel8-check: batch: --format 'xml' is none of csv, jsonl and junit\n"),
+            (("--format",), "tavrel8-check: batch: --format needs csv, jsonl or junit\n"),
+            (("--junit",), "tavrel8-check: batch: --junit needs a FILE to write the report to\n"),
+            (("a.csv", "b.csv"), "tavrel8-check: batch takes at most one FILE\n"),
+            (("-", "--", "-"), "tavrel8-check: batch takes at most one FILE\n"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = batch(GOOD_INPUT, *arguments)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(message, err)
+
+    def test_help(self):
+        for option in ["--help", "-h"]:
+            with self.subTest(option=option):
+                status, out, err = batch("", "--quiet", option)
+                self.assertEqual((status, err), (0, ""))
+                self.assertIn("Usage: tavrel8-check batch", out)
+
+    def test_a_junit_report_that_cannot_be_written_fails_the_run(self):
+        cases = [(os.path.join(self.folder.name, "absent", "report.xml"), "cannot create ")]
+        if os.path.exists("/dev/full"):
+            cases.append(("/dev/full", "cannot write "))
+        for path, message in cases:
+            with self.subTest(path=path):
+                status, out, err = batch(GOOD_INPUT, "--junit", path)
+                if "junit report is not part of this build" in err:
+                    self.skipTest("no JUnit report in this build")
+                self.assertEqual(status, 2)
+                self.assertIn("tavrel8-check: " + message + path + ": ", err)
+
+    @unittest.skipIf(os.environ.get("TAVREL8_CHECK_EMULATOR"), "a terminal of the host is none of the emulated program's")
+    @unittest.skipUnless(hasattr(os, "openpty"), "needs a pseudo-terminal")
+    def test_a_terminal_on_standard_input_is_told_how_to_end_it(self):
+        controller, terminal = os.openpty()
+        self.addCleanup(os.close, controller)
+        process = subprocess.Popen(CHECKER + ["batch"], stdin=terminal, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        os.close(terminal)
+        # Ctrl-D at the start of a line ends a terminal's input.
+        os.write(controller, GOOD_INPUT.encode() + b"\x04")
+        out, err = process.communicate(timeout=TIMEOUT_SECONDS)
+        self.assertEqual((process.returncode, out.decode()), (1, GOOD_OUTPUT))
+        self.assertEqual(err.decode(), "tavrel8-check: reading CSV from standard input; end it with Ctrl-D\n" +
+                         GOOD_SUMMARY)
+        # Input from a pipe needs no such word.
+        self.assertEqual(batch(GOOD_INPUT)[2], GOOD_SUMMARY)
+
+    def test_headers_of_other_forms_are_named_as_such(self):
+        header = HEADER.encode()
+        row = b"abs,,1,1,0"
+        utf16 = (HEADER + "\r\n" + "abs,,1,1,0\r\n").encode("utf-16-le")
+        semicolons = "the header's fields are separated by semicolons (;): separate them by commas"
+        cr_alone = "the lines end in CR alone: end them in LF or CRLF"
+        utf16_message = "the input is UTF-16 text: save it as UTF-8"
+        cases = [
+            (header.replace(b",", b";") + b"\n" + row.replace(b",", b";") + b"\n", semicolons),
+            (b'"check";"scale";"reference";"value";"limit"\n', semicolons),
+            (header.replace(b",", b"\t") + b"\n", "the header's fields are separated by tabs: separate them by commas"),
+            (header + b"\r" + row + b"\r", cr_alone),
+            # Named before the header could count as too long.
+            (header + b"\r" + (row + b"\r") * (MAX_RECORD_LENGTH // len(row)), cr_alone),
+            (b"\xff\xfe" + utf16, utf16_message),
+            (b"\xfe\xff" + (HEADER + "\n").encode("utf-16-be"), utf16_message),
+            (utf16, utf16_message),
+        ]
+        for text, message in cases:
+            with self.subTest(text=text[:40]):
+                self.assertEqual(batch(text), (2, "", "tavrel8-check: <stdin>:1: " + message + "\n"))
+
+    def test_difference_and_percentage_read_back_exactly(self):
+        cases = [
+            # abs: the deviation with the sign of value - reference.
+            ("abs,,1,1.5,1", "0.5", ""),
+            ("abs,,1.5,1,1", "-0.5", ""),
+            ("abs,,1.2345,1.23456789,0.0001", "6.8000000000179028e-05", ""),
+            ("abs,,1.23456789,1.2345,0.0001", "-6.8000000000179028e-05", ""),
+            # Equal once rounded, but below the reference: a negative zero.
+            ("abs,,1.00000001,1,0", "-0", ""),
+            ("abs,,1,inf,1", "inf", ""),
+            ("abs,,inf,-inf,1", "-inf", ""),
+            ("abs,,inf,inf,1", "nan", ""),
+            ("abs,,nan,1,1", "nan", ""),
+            # percent: ((value - reference) × 100) / scale, as IEEE computes it.
+            ("percent,10,5,5.1,1.5", "", "0.99999999999999645"),
+            ("percent,-10,5,5.1,1.5", "", "-0.99999999999999645"),
+            ("percent,200,-18.90976396301663,-18.680410786951846,0.25", "", "%.17g" % (
+                ((-18.680410786951846 - -18.90976396301663) * 100) / 200)),
+            ("percent,0,1,2,1", "", "inf"),
+            ("percent,0,2,1,1", "", "-inf"),
+            ("percent,0,1,1,1", "", "nan"),
+            ("percent,inf,1,2,1", "", "0"),
+            ("percent,nan,1,2,1", "", "nan"),
+        ]
+        text = HEADER + "\n" + "".join(row + "\n" for row, _, _ in cases)
+        status, out, err = batch(text, "--quiet")
+        rows = out.splitlines()[1:]
+        self.assertEqual(len(rows), len(cases))
+        for (row, difference, percentage), written in zip(cases, rows):
+            with self.subTest(row=row):
+                self.assertTrue(written.startswith(row + ","))
+                self.assertEqual(written.rsplit(",", 2)[1:], [difference, percentage])
+                if difference:
+                    deviation = written.split(",")[6]
+                    self.assertEqual(difference.lstrip("-"), deviation)
+
+    def test_messages_escape_file_names_and_fields(self):
+        status, out, err = run(("batch", os.path.join(self.folder.name, "rows\x1b[2J.csv")))
+        self.assertEqual((status, out), (2, ""))
+        self.assertIn("rows\\x1B[2J.csv: ", err)
+        status, out, err = batch(HEADER + "\n" + 'abs,"\n\x07",1,1,0\n')
+        self.assertEqual(status, 2)
+        self.assertIn("tavrel8-check: <stdin>:2: scale '\\x0A\\x07' must be empty for an abs check\n", err)
+        self.assertNotRegex(err, "[\x00-\x09\x0b-\x1f\x7f]")
+
+    def test_rows_and_messages_keep_their_order_in_one_file(self):
+        path = os.path.join(self.folder.name, "both.txt")
+        with open(path, "wb") as both:
+            subprocess.run(CHECKER + ["batch"], input=(HEADER + "\nabs,,1,1,0\nabs,,x,1,1\nabs,,1,2,0\n").encode(),
+                           stdout=both, stderr=subprocess.STDOUT, timeout=TIMEOUT_SECONDS, check=False)
+        with open(path, "rb") as both:
+            lines = both.read().decode().splitlines()
+        self.assertEqual(lines, [
+            RESULT_HEADER.rstrip("\n"),
+            'abs,,1,1,0,PASS,0,"","",0,',
+            "tavrel8-check: <stdin>:3: reference 'x' is not a number",
+            "abs,,x,1,1" + ERROR_RESULTS,
+            'abs,,1,2,0,FAIL,1,"","",1,',
+            "3 rows: 1 PASS, 1 FAIL, 1 ERROR",
+        ])
 
     def read_line(self, process):
         line = b""

@@ -1,14 +1,9 @@
 #include "csv.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-
-#ifdef _WIN32
-#  include <io.h>
-#else
-#  include <unistd.h>
-#endif
 
 namespace tavrel8_check {
 
@@ -18,8 +13,8 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::size_t skipBlanks(std::string_view line, std::size_t position) {
-  while (position < line.size() && isBlank(line[position])) ++position;
+std::size_t skipBlanks(std::string_view record, std::size_t position) {
+  while (position < record.size() && isBlank(record[position])) ++position;
   return position;
 }
 
@@ -30,136 +25,130 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// Up to size bytes, as many as the descriptor has: 0 at the end, -1 on an
-// error.
-long readSome(int input, char *destination, std::size_t size) {
-  for (;;) {
-#ifdef _WIN32
-    // _read takes an unsigned count; the buffer is far smaller.
-    const long got = _read(input, destination, static_cast<unsigned>(size));
-#else
-    const long got = static_cast<long>(read(input, destination, size));
-#endif
-    if (got >= 0 || errno != EINTR) return got;
-  }
-}
-
-std::string_view withoutCarriageReturn(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
-
 // The index of the quote closing the field whose opening quote is at open,
 // or npos.
-std::size_t closingQuote(std::string_view line, std::size_t open) {
-  std::size_t quote = line.find('"', open + 1);
-  while (quote != std::string_view::npos && quote + 1 < line.size() && line[quote + 1] == '"') {
-    quote = line.find('"', quote + 2);
+std::size_t closingQuote(std::string_view record, std::size_t open) {
+  std::size_t quote = record.find('"', open + 1);
+  while (quote != std::string_view::npos && quote + 1 < record.size() && record[quote + 1] == '"') {
+    quote = record.find('"', quote + 2);
   }
   return quote;
 }
 
 // Splits the quoted field that opens at open; position moves to its end.
-FieldProblem quotedField(std::string_view line, std::size_t open, std::size_t &position, std::string_view &text) {
-  const std::size_t close = closingQuote(line, open);
+FieldProblem quotedField(std::string_view record, std::size_t open, std::size_t &position, std::string_view &text) {
+  const std::size_t close = closingQuote(record, open);
   if (close == std::string_view::npos) {
-    text = line.substr(open + 1);
-    position = line.size();
+    text = record.substr(open + 1);
+    position = record.size();
     return FieldProblem::kUnterminatedQuote;
   }
-  text = line.substr(open + 1, close - open - 1);
-  position = skipBlanks(line, close + 1);
-  if (position == line.size() || line[position] == ',') return FieldProblem::kNone;
-  position = std::min(line.find(',', position), line.size());
+  text = record.substr(open + 1, close - open - 1);
+  position = skipBlanks(record, close + 1);
+  if (position == record.size() || record[position] == ',') return FieldProblem::kNone;
+  position = std::min(record.find(',', position), record.size());
   return FieldProblem::kTextAfterQuote;
 }
 
-}  // namespace
-
-// Room for the longest line and its "\r\n".
-LineReader::LineReader(int input, Output &flushBeforeWaiting)
-    : input_(input), output_(flushBeforeWaiting), buffer_(kMaxLineLength + 2) {}
-
-bool LineReader::fill() {
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  output_.flush();
-  const long got = readSome(input_, buffer_.data() + end_, buffer_.size() - end_);
-  if (got <= 0) {
-    atEnd_ = true;
-    if (got < 0) error_ = errno;
-    return false;
-  }
-  end_ += static_cast<std::size_t>(got);
-  return true;
-}
-
-void LineReader::skipRestOfLine() {
-  begin_ = end_ = 0;
-  while (fill()) {
-    const void *newline = std::memchr(buffer_.data(), '\n', end_);
-    if (newline != nullptr) {
-      begin_ = static_cast<std::size_t>(static_cast<const char *>(newline) - buffer_.data()) + 1;
-      return;
-    }
-    end_ = 0;
-  }
-}
-
-bool LineReader::next(std::string_view &line) {
-  std::size_t searched = begin_;
-  for (;;) {
-    const void *found = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
-    if (found != nullptr) {
-      const auto newline = static_cast<std::size_t>(static_cast<const char *>(found) - buffer_.data());
-      line = std::string_view(buffer_.data() + begin_, newline - begin_);
-      begin_ = newline + 1;
-      return accept(line);
-    }
-    if (begin_ == 0 && end_ == buffer_.size()) {
-      skipRestOfLine();
-      line = std::string_view();
-      tooLong_ = true;
-      return true;
-    }
-    searched = end_ - begin_;
-    if (atEnd_ || !fill()) break;
-  }
-  if (begin_ == end_ || failed()) return false;
-  line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-  begin_ = end_;
-  return accept(line);
-}
-
-bool LineReader::accept(std::string_view &line) {
-  line = withoutCarriageReturn(line);
-  tooLong_ = line.size() > kMaxLineLength;
-  if (tooLong_) line = std::string_view();
-  return true;
-}
-
-FieldProblem splitFields(std::string_view line, std::vector<Field> &fields) {
+FieldProblem splitQuoted(std::string_view record, std::vector<Field> &fields) {
   fields.clear();
   FieldProblem problem = FieldProblem::kNone;
   std::size_t position = 0;
   for (;;) {
     const std::size_t start = position;
-    const std::size_t first = skipBlanks(line, position);
+    const std::size_t first = skipBlanks(record, position);
     std::string_view text;
-    if (first < line.size() && line[first] == '"') {
-      const FieldProblem found = quotedField(line, first, position, text);
+    if (first < record.size() && record[first] == '"') {
+      const FieldProblem found = quotedField(record, first, position, text);
       if (problem == FieldProblem::kNone) problem = found;
     } else {
-      position = std::min(line.find(',', first), line.size());
-      text = trimmed(line.substr(first, position - first));
+      position = std::min(record.find(',', first), record.size());
+      text = trimmed(record.substr(first, position - first));
     }
-    fields.push_back({line.substr(start, position - start), text});
-    if (position >= line.size()) return problem;
+    fields.push_back({record.substr(start, position - start), text});
+    if (position >= record.size()) return problem;
     ++position;  // the comma
   }
+}
+
+// A field written member by member from registers: one built whole, or
+// text copied from raw, goes through memory, and the load that follows the
+// stores stalls on every field.
+void addField(std::vector<Field> &fields, const char *start, std::size_t size) {
+  fields.emplace_back();
+  Field &field = fields.back();
+  field.raw = std::string_view(start, size);
+  field.text = std::string_view(start, size);
+}
+
+// Eight bytes at a time, the first in the lowest bits on every byte order:
+// compilers make this one load.
+constexpr std::size_t kWordSize = 8;
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+
+std::uint64_t loadWord(const char *bytes) {
+  unsigned char b[kWordSize];
+  std::memcpy(b, bytes, kWordSize);
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < kWordSize; ++i) word |= std::uint64_t{b[i]} << (8 * i);
+  return word;
+}
+
+// The high bit of each byte of word equal to c, and of no other.
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+  const std::uint64_t x = word ^ (kEachByte * static_cast<unsigned char>(c));
+  return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+// Whether any byte of word is below limit (at most 0x80).
+bool anyByteBelow(std::uint64_t word, unsigned char limit) {
+  return ((word - kEachByte * limit) & ~word & kHighBits) != 0;
+}
+
+// The index of the lowest byte whose high bit mask has set (mask not 0), by
+// de Bruijn's sequence: standard C++17 has no count of trailing zeros.
+std::size_t lowestByte(std::uint64_t mask) {
+  static constexpr unsigned char kBitIndex[64] = {0,  1,  48, 2,  57, 49, 28, 3,  61, 58, 50, 42, 38, 29, 17, 4,
+                                                  62, 55, 59, 36, 53, 51, 43, 22, 45, 39, 33, 30, 24, 18, 12, 5,
+                                                  63, 47, 56, 27, 60, 41, 37, 16, 54, 35, 52, 21, 44, 32, 23, 11,
+                                                  46, 26, 40, 15, 34, 20, 31, 10, 25, 14, 19, 9,  13, 8,  7,  6};
+  constexpr std::uint64_t kDeBruijn = 0x03F79D71B4CB0A89u;
+  const std::uint64_t lowest = mask & (~mask + 1);
+  return kBitIndex[(lowest * kDeBruijn) >> 58] / 8;
+}
+
+// Blanks, the quote and the control bytes are the bytes below this; a
+// record without them needs nothing but its commas found.
+constexpr unsigned char kFirstPlainByte = '"' + 1;
+
+}  // namespace
+
+// Most records hold no quote and no blank: their commas are found eight
+// bytes at a time. Any other record, or one with a control byte, takes the
+// full split.
+FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
+  fields.clear();
+  const char *const data = record.data();
+  const std::size_t size = record.size();
+  // The last bytes padded with a plain one, so that no load reads beyond the record.
+  char tail[kWordSize];
+  std::memset(tail, 'x', kWordSize);
+  const std::size_t whole = size - size % kWordSize;
+  std::memcpy(tail, data + whole, size - whole);
+  std::size_t start = 0;
+  for (std::size_t offset = 0; offset < size; offset += kWordSize) {
+    const std::uint64_t word = loadWord(offset < whole ? data + offset : tail);
+    if (anyByteBelow(word, kFirstPlainByte)) return splitQuoted(record, fields);
+    for (std::uint64_t commas = bytesEqual(word, ','); commas != 0; commas &= commas - 1) {
+      const std::size_t comma = offset + lowestByte(commas);
+      addField(fields, data + start, comma - start);
+      start = comma + 1;
+    }
+  }
+  addField(fields, data + start, size - start);
+  return FieldProblem::kNone;
 }
 
 const char *describe(FieldProblem problem) {
@@ -167,7 +156,7 @@ const char *describe(FieldProblem problem) {
     case FieldProblem::kNone:
       break;
     case FieldProblem::kUnterminatedQuote:
-      return "a quoted field has no closing quote on its line";
+      return "a quoted field has no closing quote";
     case FieldProblem::kTextAfterQuote:
       return "text follows the closing quote of a field";
   }

@@ -38,4 +38,10 @@ void Diagnostics::report(std::string_view source, unsigned long long line, std::
   std::fflush(errors_);
 }
 
+void Diagnostics::statusLine(std::string_view text) {
+  if (flushFirst_ != nullptr) flushFirst_->flush();
+  std::fprintf(errors_, "%.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(errors_);
+}
+
 }  // namespace tavrel8_check

@@ -36,6 +36,8 @@ class Diagnostics {
   void report(std::string_view message);
   // "tavrel8-check: SOURCE:LINE: message", the source name escaped.
   void report(std::string_view source, unsigned long long line, std::string_view message);
+  // A line as it is, without the program's name: the batch's summary.
+  void statusLine(std::string_view text);
 
  private:
   std::FILE *errors_;

@@ -32,6 +32,14 @@ void Output::put(char c) {
   buffer_[used_++] = c;
 }
 
+char *Output::reserve(std::size_t size) {
+  if (size > buffer_.size() - used_) {
+    flush();
+    if (size > buffer_.size()) buffer_.resize(size);
+  }
+  return buffer_.data() + used_;
+}
+
 bool Output::flush() {
   check(std::fwrite(buffer_.data(), 1, used_, output_) == used_);
   used_ = 0;

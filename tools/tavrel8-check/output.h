@@ -18,6 +18,13 @@ class Output {
 
   void write(std::string_view text);
   void put(char c);
+  // Room for size bytes written straight into the buffer: one capacity
+  // check for a whole row rather than one for each piece of it. Write
+  // through the pointer returned, then commit() the end of what was
+  // written; nothing else may write in between. The buffer grows for a
+  // row larger than it.
+  char *reserve(std::size_t size);
+  void commit(const char *end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
   // Writes out what is gathered; false if any write failed.
   bool flush();
   bool failed() const { return error_ != 0; }
