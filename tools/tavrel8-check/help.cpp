@@ -136,6 +136,13 @@ Output: each record as read, followed by the columns
   percentage      percent rows: ((value - reference) * 100) / scale
 Numbers are exact; a NaN is nan. Lines end in LF.
 
+With --format jsonl, one JSON object a record: {"line":N,"record":{...},
+"verdict":...} with the record's columns under their header names and the
+results under deviation and difference, or percentage, limit_text and
+deviation_text, or message; NaN and infinities are "nan", "inf", "-inf".
+With --format junit, a JUnit XML report: one test case a record, named from
+a name column when there is one, FAIL a failure and ERROR an error.
+
 A bad record (the wrong number of fields, an unknown check, a number that
 does not read completely) gets a message on standard error naming its first
 line, the header's being 1, and the verdict ERROR; it keeps the fields that
@@ -148,8 +155,9 @@ to standard error.
 
 Options:
   --format csv|jsonl|junit  the form of the output (csv)
-  --junit FILE              also write a JUnit report to FILE
+  --junit FILE              also write a JUnit report of every record to FILE
   --failures-only           write only FAIL and ERROR rows (and the header)
+                            to standard output
   --quiet                   no summary line
   -h, --help                print this help
   --                        end the options
