@@ -55,9 +55,9 @@ int floorLog10OfPowerOfTwo(int e) {
 // than 2^(58 - 127 + 64) = 2^-5 of a unit, and cutting the product at 2^-64
 // less than 1. When what rounding cuts off lies that near a half, an inexact
 // entry leaves the rounding to an exact conversion, which happens about once
-// in 2^61 doubles. With an exact entry every decision is exact, and only
-// there are there true ties: a double with a half in the 18th digit lies
-// between 1e-8 and 1e16, as it has few binary places.
+// in 2^61 doubles. With an exact entry every decision is exact, and true
+// ties meet only exact entries: a double halfway between two 17-digit
+// decimals has few binary places and lies between 1e-8 and 1e16.
 constexpr std::uint64_t kUncertainUnits = 2;
 static_assert(58 - 127 + 64 < 0, "the entry's error stays below a unit");
 
