@@ -182,7 +182,9 @@ const char *appendDigits(const char *p, const char *end, std::uint64_t &digits, 
   std::ptrdiff_t significant = significantDigits;
   for (; p != end && isDigit(*p); ++p) {
     sum = sum * 10 + digitOf(*p);
-    significant += sum != 0;
+    // Counted on once the first nonzero digit is in, also where a sum past
+    // 19 digits wraps to zero (922337203685477580800 is 2^63 × 100).
+    significant += significant != 0 || sum != 0;
   }
   digits = sum;
   significantDigits = significant;
