@@ -190,6 +190,7 @@ class NumberTexts {
 
  private:
   std::uint64_t below(std::uint64_t n) { return random_() % n; }
+  std::size_t index(std::size_t n) { return static_cast<std::size_t>(below(n)); }
   bool chance(std::uint64_t oneIn) { return below(oneIn) == 0; }
   int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint64_t>(high - low + 1))); }
   std::string digits(int count) {
@@ -302,7 +303,7 @@ class NumberTexts {
     static const char *const kEnds[] = {"17976931348623157", "17976931348623158079", "49406564584124654",
                                         "24703282292062327", "24703282292062328",    "22250738585072014"};
     static const int kExponents[] = {308, 308, -324, -324, -324, -308};
-    const std::size_t end = below(6);
+    const std::size_t end = index(6);
     std::string text = kEnds[end];
     if (chance(2)) text += digits(between(1, 6));
     text.insert(1, ".");
@@ -318,7 +319,7 @@ class NumberTexts {
   void mutate(std::string &text) {
     static const char kCharacters[] = "0123456789.eE+- xnaif,";
     const char c = kCharacters[below(sizeof kCharacters - 1)];
-    const std::size_t at = below(text.size() + 1);
+    const std::size_t at = index(text.size() + 1);
     switch (below(3)) {
       case 0:
         text.insert(at, 1, c);
