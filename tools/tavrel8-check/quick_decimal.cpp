@@ -174,20 +174,20 @@ std::uint64_t digitOf(char c) {
   return static_cast<std::uint64_t>(c - '0');
 }
 
-// Appends the digits from p on to `digits`, and how many there are from the
-// first nonzero one on (0.000123 has three) to `significantDigits`; returns
-// where they end. Past 19 digits the sum wraps, and the caller drops it.
-const char *appendDigits(const char *p, const char *end, std::uint64_t &digits, std::ptrdiff_t &significantDigits) {
+// Appends the digits from p on to `digits`; returns where they end. Past 19
+// digits the sum wraps (922337203685477580800 to zero), and the caller,
+// counting them, drops it.
+const char *appendDigits(const char *p, const char *end, std::uint64_t &digits) {
   std::uint64_t sum = digits;
-  std::ptrdiff_t significant = significantDigits;
-  for (; p != end && isDigit(*p); ++p) {
-    sum = sum * 10 + digitOf(*p);
-    // Counted on once the first nonzero digit is in, also where a sum past
-    // 19 digits wraps to zero (922337203685477580800 is 2^63 × 100).
-    significant += significant != 0 || sum != 0;
-  }
+  for (; p != end && isDigit(*p); ++p) sum = sum * 10 + digitOf(*p);
   digits = sum;
-  significantDigits = significant;
+  return p;
+}
+
+// Leading zeros, also after the point, are neither summed nor counted:
+// 0.000123 has three significant digits.
+const char *skipZeros(const char *p, const char *end) {
+  while (p != end && *p == '0') ++p;
   return p;
 }
 
@@ -209,14 +209,17 @@ bool readQuickDecimal(std::string_view text, double &nearest) {
   p += negative;
 
   std::uint64_t digits = 0;
-  std::ptrdiff_t significantDigits = 0;
   const char *const integerStart = p;
-  p = appendDigits(p, end, digits, significantDigits);
+  const char *significantStart = skipZeros(p, end);
+  p = appendDigits(significantStart, end, digits);
+  std::ptrdiff_t significantDigits = p - significantStart;
   bool anyDigit = p != integerStart;
   std::ptrdiff_t exponent = 0;
   if (p != end && *p == '.') {
     const char *const fractionStart = ++p;
-    p = appendDigits(p, end, digits, significantDigits);
+    significantStart = significantDigits == 0 ? skipZeros(p, end) : p;
+    p = appendDigits(significantStart, end, digits);
+    significantDigits += p - significantStart;
     exponent = fractionStart - p;
     anyDigit = anyDigit || p != fractionStart;
   }
