@@ -12,6 +12,7 @@
 #include "messages.h"
 
 #ifdef _WIN32
+#  include <fcntl.h>
 #  include <io.h>
 #else
 #  include <unistd.h>
@@ -79,6 +80,11 @@ bool optionValue(std::string_view name, int &index, int count, char **arguments,
 }  // namespace
 
 int runBatchCommand(int count, char **arguments) {
+#ifdef _WIN32
+  // Messages end their lines in LF like the rows, so that both stay one
+  // file's lines when they go to one (the run-time's text mode writes CRLF).
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   BatchOptions options;
   const char *path = nullptr;
   bool optionsEnded = false;
