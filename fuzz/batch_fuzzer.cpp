@@ -101,9 +101,9 @@ class PiecewiseInput {
     writer_ = std::thread([this, bytes, piece] {
       const std::size_t size = piece == 0 ? bytes.size() : piece;
       for (std::size_t at = 0; at < bytes.size(); at += size) {
-        const std::string_view part = bytes.substr(at, size);
+        const std::string_view slice = bytes.substr(at, size);
         // Fails only once the batch has stopped reading and closed its end.
-        if (send(ends_[1], part.data(), part.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(part.size())) break;
+        if (send(ends_[1], slice.data(), slice.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(slice.size())) break;
       }
       close(ends_[1]);
     });
