@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Rows per second of `tavrel8-check batch` on generated measurements.
 
-Usage: scripts/measure_checker_throughput.py CHECKER [ROWS [RUNS]]
+Usage: scripts/measure_checker_throughput.py CHECKER [ROWS [RUNS]] [--format FORMAT]
 
 Writes ROWS rows (default 1000000), half abs and half percent checks, with
 values in the round-trip form of 17 significant digits, the longest a
 number reads in, to a temporary file; then runs CHECKER batch on it RUNS
-times (default 5) with the output thrown away, and prints every run and the
-median. A machine shared with other work varies from run to run: compare
+times (default 5) with the output thrown away (in the form FORMAT when
+given: csv, jsonl or junit), and prints every run and the median. A machine shared with other work varies from run to run: compare
 medians taken side by side.
 """
 import os
@@ -35,9 +35,15 @@ def write_rows(file, count):
 
 
 def main():
-    checker = sys.argv[1]
-    rows = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+    arguments = sys.argv[1:]
+    form = []
+    if "--format" in arguments:
+        at = arguments.index("--format")
+        form = ["--format", arguments[at + 1]]
+        del arguments[at:at + 2]
+    checker = arguments[0]
+    rows = int(arguments[1]) if len(arguments) > 1 else 1000000
+    runs = int(arguments[2]) if len(arguments) > 2 else 5
     with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as file:
         write_rows(file, rows)
     try:
@@ -45,10 +51,12 @@ def main():
         for run in range(runs):
             start = time.perf_counter()
             with open(os.devnull, "wb") as sink:
-                status = subprocess.run([checker, "batch", file.name], stdout=sink, check=False).returncode
+                # The summary line on standard error is kept out of the figures.
+                completed = subprocess.run([checker, "batch"] + form + [file.name], stdout=sink,
+                                           stderr=subprocess.PIPE, check=False)
             seconds.append(time.perf_counter() - start)
-            if status not in (0, 1):
-                sys.exit(f"{checker} batch exited with {status}")
+            if completed.returncode not in (0, 1):
+                sys.exit(f"{checker} batch exited with {completed.returncode}: {completed.stderr.decode()}")
             print(f"run {run + 1}: {seconds[-1]:.3f} s, {rows / seconds[-1]:,.0f} rows/s")
         median = statistics.median(seconds)
         print(f"median of {runs}: {median:.3f} s, {rows / median:,.0f} rows/s ({rows} rows, {os.path.getsize(file.name):,} bytes)")

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "support/recorded_results.h"
+#include "support/x87_control_word.h"
 
 namespace tavrel8_test {
 namespace {
@@ -20,26 +21,6 @@ constexpr int kInputs = 200000;
 constexpr int kFirstDecadeExponent = -30;
 constexpr int kLastDecadeExponent = 40;
 constexpr long kDigitStride = 331;
-
-// x87 control words with every exception masked and rounding to nearest,
-// differing only in the precision field (bits 8-9): 53 and 64 bits.
-constexpr unsigned short kDoublePrecision = 0x027F;
-constexpr unsigned short kExtendedPrecision = 0x037F;
-
-// Sets the x87 control word and restores the previous one.
-class X87ControlWord {
- public:
-  explicit X87ControlWord(unsigned short word) {
-    __asm__ volatile("fnstcw %0" : "=m"(previous_));
-    __asm__ volatile("fldcw %0" : : "m"(word));
-  }
-  ~X87ControlWord() { __asm__ volatile("fldcw %0" : : "m"(previous_)); }
-  X87ControlWord(const X87ControlWord &) = delete;
-  X87ControlWord &operator=(const X87ControlWord &) = delete;
-
- private:
-  unsigned short previous_ = 0;
-};
 
 std::vector<RecordedResult> runWithControlWord(const std::vector<RecordedInput> &inputs, unsigned short word) {
   X87ControlWord setting(word);

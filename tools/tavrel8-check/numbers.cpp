@@ -3,6 +3,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "quick_decimal.h"
+
 namespace tavrel8_check {
 
 namespace {
@@ -18,6 +20,8 @@ std::string_view withoutPlusSign(std::string_view text) {
 ParsedNumber parseNumber(std::string_view text) {
   if (text.empty()) return {0.0, NumberProblem::kMissing};
   text = withoutPlusSign(text);
+  double quick = 0.0;
+  if (readQuickDecimal(text, quick)) return {quick, NumberProblem::kNone};
   const char *end = text.data() + text.size();
   double value = 0.0;
   const std::from_chars_result result = std::from_chars(text.data(), end, value, std::chars_format::general);

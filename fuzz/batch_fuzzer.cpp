@@ -1,0 +1,360 @@
+// Fuzz target: the fuzzer's bytes as the rows of a CSV file after a valid
+// header, through the batch command as a host runs it, the input arriving
+// through a descriptor. The report is read back with a plain CSV reader of
+// its own (plain_csv.h), and the run aborts, with the input printed, when
+// - the header row does not come back first with the result columns added;
+// - the rows out are not the records in, one each and in order, blank
+//   lines and empty records aside;
+// - a row does not echo its record: its text exactly, or its fields cut or
+//   padded to the header's count, or its first line as one quoted field
+//   when a quote left open kept it from being split;
+// - a record that cannot be split, or has the wrong number of fields, is not
+//   an ERROR row;
+// - the exit status does not follow the verdicts (2 for any ERROR or no row
+//   at all, else 1 for any FAIL, else 0), a message does not name the line
+//   of its ERROR row, or the summary miscounts;
+// - with --failures-only, the output is not the same less its PASS rows.
+//
+// The first byte chooses the header, whether --failures-only runs too, and
+// the size of the pieces the input arrives in; the rest is the body.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "batch.h"
+#include "checks.h"
+#include "plain_csv.h"
+
+namespace {
+
+constexpr const char *kSourceName = "input.csv";
+
+// Headers of every form the batch takes: extra columns, another order,
+// quoted and blank-padded names in other cases, CRLF, and a line break
+// inside a quoted name (the rows then start on line 3).
+constexpr std::string_view kHeaders[] = {
+    "name,check,scale,reference,value,limit\n",
+    "limit,value,reference,scale,check\n",
+    " \"Check\" , Scale,REFERENCE,value,limit,\"note, free\"\r\n",
+    "check,scale,reference,value,limit,\"remark\r\n(free text)\"\n",
+};
+constexpr unsigned kHeaderBits = 0x03;
+constexpr unsigned kFailuresOnlyBit = 0x04;
+constexpr unsigned kPieceShift = 3;
+constexpr unsigned kPieceBits = 0x03;
+// Whole, then byte by byte, and pieces that split records and their line
+// ends anywhere.
+constexpr std::size_t kPieceSizes[] = {0, 1, 3, 64};
+
+// What the CSV report adds to the header (csv_report.cpp), and to each row.
+constexpr std::string_view kResultColumns = ",verdict,deviation,limit_text,deviation_text,difference,percentage";
+constexpr std::size_t kResultFieldCount = 6;
+
+const std::string kMessagePrefix = std::string("tavrel8-check: ") + kSourceName + ":";
+const std::string kNoRecordMessage = kMessagePrefix + " no record to check after the header";
+
+struct Run {
+  int status;
+  std::string output;
+  std::string errors;
+};
+
+// A stream that gathers what is written to it in memory.
+class CapturedStream {
+ public:
+  CapturedStream() : file_(open_memstream(&data_, &size_)) {
+    if (file_ == nullptr) std::abort();
+  }
+  CapturedStream(const CapturedStream &) = delete;
+  CapturedStream &operator=(const CapturedStream &) = delete;
+  ~CapturedStream() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  std::FILE *file() const { return file_; }
+  std::string text() {
+    std::fflush(file_);
+    return std::string(data_, size_);
+  }
+
+ private:
+  char *data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE *file_;
+};
+
+// Bytes handed to a descriptor in pieces of a given size (0: all at once):
+// a sequenced-packet socket returns one piece to each read, so the batch
+// sees exactly these pieces whatever the timing.
+class PiecewiseInput {
+ public:
+  PiecewiseInput(std::string_view bytes, std::size_t piece) {
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_) != 0) std::abort();
+    writer_ = std::thread([this, bytes, piece] {
+      const std::size_t size = piece == 0 ? bytes.size() : piece;
+      for (std::size_t at = 0; at < bytes.size(); at += size) {
+        const std::string_view slice = bytes.substr(at, size);
+        // Fails only once the batch has stopped reading and closed its end.
+        if (send(ends_[1], slice.data(), slice.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(slice.size())) break;
+      }
+      close(ends_[1]);
+    });
+  }
+  PiecewiseInput(const PiecewiseInput &) = delete;
+  PiecewiseInput &operator=(const PiecewiseInput &) = delete;
+  ~PiecewiseInput() {
+    close(ends_[0]);
+    writer_.join();
+  }
+  int descriptor() const { return ends_[0]; }
+
+ private:
+  int ends_[2] = {-1, -1};
+  std::thread writer_;
+};
+
+Run runBatchOn(std::string_view input, std::size_t piece, bool failuresOnly) {
+  CapturedStream output, errors;
+  tavrel8_check::BatchOptions options;
+  options.failuresOnly = failuresOnly;
+  int status = 0;
+  {
+    PiecewiseInput source(input, piece);
+    status = tavrel8_check::runBatch(source.descriptor(), kSourceName, output.file(), errors.file(), options);
+  }
+  return {status, output.text(), errors.text()};
+}
+
+// Bytes as a C string literal, readable whatever they hold.
+std::string literal(std::string_view bytes) {
+  std::string text = "\"";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      char octal[5];
+      std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      text += octal;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+struct Context {
+  std::string_view input;
+  const Run *run;
+};
+
+[[noreturn]] void fail(const Context &context, const std::string &what) {
+  std::fprintf(stderr, "batch property broken: %s\ninput:  %s\nstatus: %d\noutput: %s\nerrors: %s\n", what.c_str(),
+               literal(context.input).c_str(), context.run->status, literal(context.run->output).c_str(),
+               literal(context.run->errors).c_str());
+  std::abort();
+}
+
+// A row the input's records call for.
+struct ExpectedRow {
+  const plain_csv::Record *record;
+  // What a record that could be split is echoed as.
+  std::string echo;
+  // Cannot be split, or has not the header's number of fields: ERROR
+  // whatever its numbers say.
+  bool bad;
+};
+
+struct Expectation {
+  plain_csv::Record header;
+  std::size_t columns;
+  std::vector<ExpectedRow> rows;
+  unsigned long long skipped = 0;
+};
+
+Expectation expect(const std::vector<plain_csv::Record> &records) {
+  Expectation expected{records.front(), 0, {}, 0};
+  std::vector<plain_csv::Field> fields;
+  plain_csv::fields(expected.header.text, fields);
+  expected.columns = fields.size();
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const plain_csv::Record &record = records[i];
+    if (record.open) {
+      expected.rows.push_back({&record, std::string(), true});
+      continue;
+    }
+    const bool split = plain_csv::fields(record.text, fields);
+    if (split && plain_csv::allEmpty(fields)) {
+      ++expected.skipped;
+      continue;
+    }
+    ExpectedRow row{&record, record.text, !split || fields.size() != expected.columns};
+    if (fields.size() != expected.columns) {
+      row.echo.clear();
+      for (std::size_t column = 0; column < expected.columns; ++column) {
+        if (column > 0) row.echo += ',';
+        if (column < fields.size()) row.echo += fields[column].raw;
+      }
+    }
+    expected.rows.push_back(std::move(row));
+  }
+  return expected;
+}
+
+std::string joinedRaw(const std::vector<plain_csv::Field> &fields, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += ',';
+    text += fields[i].raw;
+  }
+  return text;
+}
+
+struct Tally {
+  unsigned long long passed = 0;
+  unsigned long long failed = 0;
+  unsigned long long errors = 0;
+  std::vector<unsigned long long> errorLines;
+  std::string failuresOnlyOutput;  // the output as --failures-only writes it
+};
+
+// Checks row against the record it stands for, and counts its verdict.
+void checkRow(const Context &context, const Expectation &expected, std::size_t index, const plain_csv::Record &row,
+              Tally &tally) {
+  const ExpectedRow &wanted = expected.rows[index];
+  const std::string where =
+      "row " + std::to_string(index + 1) + " (record on line " + std::to_string(wanted.record->line) + "): ";
+  std::vector<plain_csv::Field> fields;
+  plain_csv::fields(row.text, fields);
+  if (fields.size() != expected.columns + kResultFieldCount) {
+    fail(context, where + std::to_string(fields.size()) + " fields, not " +
+                      std::to_string(expected.columns + kResultFieldCount));
+  }
+  if (wanted.record->open) {
+    if (fields[0].value != wanted.record->text) {
+      fail(context, where + "the first column is not the first line " + literal(wanted.record->text));
+    }
+    for (std::size_t column = 1; column < expected.columns; ++column) {
+      if (!fields[column].raw.empty()) fail(context, where + "a column after the first line is not empty");
+    }
+  } else if (joinedRaw(fields, expected.columns) != wanted.echo) {
+    fail(context, where + "does not begin with " + literal(wanted.echo + ","));
+  }
+  const std::string &verdict = fields[expected.columns].raw;
+  if (verdict == "PASS") {
+    ++tally.passed;
+  } else if (verdict == "FAIL") {
+    ++tally.failed;
+  } else if (verdict == "ERROR") {
+    ++tally.errors;
+    tally.errorLines.push_back(wanted.record->line);
+  } else {
+    fail(context, where + "the verdict is " + literal(verdict));
+  }
+  if (wanted.bad && verdict != "ERROR") fail(context, where + "a record that cannot be checked is not an ERROR");
+  if (verdict != "PASS") tally.failuresOnlyOutput += row.text + "\n";
+}
+
+// "4 rows: 2 PASS, 1 FAIL, 1 ERROR, 3 skipped".
+std::string summary(const Tally &tally, unsigned long long skipped) {
+  const unsigned long long rows = tally.passed + tally.failed + tally.errors;
+  std::string line = std::to_string(rows) + (rows == 1 ? " row: " : " rows: ") + std::to_string(tally.passed) +
+                     " PASS, " + std::to_string(tally.failed) + " FAIL, " + std::to_string(tally.errors) + " ERROR";
+  if (skipped > 0) line += ", " + std::to_string(skipped) + " skipped";
+  return line;
+}
+
+// Standard error: a message naming the line of each ERROR row, in order;
+// the one saying there was no record, when there was none; the summary last.
+void checkErrors(const Context &context, const Tally &tally, unsigned long long skipped) {
+  std::vector<std::string> lines;
+  const std::string &errors = context.run->errors;
+  for (std::size_t start = 0; start < errors.size();) {
+    std::size_t end = errors.find('\n', start);
+    if (end == std::string::npos) fail(context, "standard error does not end in a line end");
+    lines.push_back(errors.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.empty() || lines.back() != summary(tally, skipped)) {
+    fail(context, "the summary is not " + literal(summary(tally, skipped)));
+  }
+  lines.pop_back();
+  std::vector<unsigned long long> messageLines;
+  bool noRecord = false;
+  for (const std::string &line : lines) {
+    const std::size_t digits = kMessagePrefix.size();
+    if (line == kNoRecordMessage) {
+      noRecord = true;
+    } else if (line.compare(0, digits, kMessagePrefix) == 0 && digits < line.size() && line[digits] >= '0' &&
+               line[digits] <= '9') {
+      messageLines.push_back(std::strtoull(line.c_str() + digits, nullptr, 10));
+    } else {
+      fail(context, "unexpected message " + literal(line));
+    }
+  }
+  if (messageLines != tally.errorLines) fail(context, "the messages do not name the lines of the ERROR rows");
+  if (noRecord != (tally.passed + tally.failed + tally.errors == 0)) {
+    fail(context, "the message that no record was checked is wrong");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const unsigned selector = size > 0 ? data[0] : 0;
+  const std::string_view body(reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
+  const std::string input = std::string(kHeaders[selector & kHeaderBits]) + std::string(body);
+  const std::size_t piece = kPieceSizes[(selector >> kPieceShift) & kPieceBits];
+
+  const Run run = runBatchOn(input, piece, false);
+  const Context context{input, &run};
+  const std::vector<plain_csv::Record> records = plain_csv::records(input);
+  const Expectation expected = expect(records);
+
+  const std::string headerRow = expected.header.text + std::string(kResultColumns) + "\n";
+  if (run.output.compare(0, headerRow.size(), headerRow) != 0) {
+    fail(context, "the output does not begin with the header row " + literal(headerRow));
+  }
+  const std::vector<plain_csv::Record> report = plain_csv::records(run.output);
+  if (run.output.back() != '\n') fail(context, "the output does not end in a line end");
+  for (const plain_csv::Record &row : report) {
+    if (row.open) fail(context, "a quoted field in the output is not closed");
+  }
+  if (report.size() - 1 != expected.rows.size()) {
+    fail(context,
+         std::to_string(report.size() - 1) + " rows out, " + std::to_string(expected.rows.size()) + " records in");
+  }
+  Tally tally;
+  tally.failuresOnlyOutput = headerRow;
+  for (std::size_t i = 0; i < expected.rows.size(); ++i) checkRow(context, expected, i, report[i + 1], tally);
+
+  const int status = tally.errors > 0 || expected.rows.empty() ? tavrel8_check::kExitError
+                     : tally.failed > 0                        ? tavrel8_check::kExitFail
+                                                               : tavrel8_check::kExitPass;
+  if (run.status != status) fail(context, "the exit status is not " + std::to_string(status));
+  checkErrors(context, tally, expected.skipped);
+
+  if ((selector & kFailuresOnlyBit) != 0) {
+    const Run failuresOnly = runBatchOn(input, piece, true);
+    if (failuresOnly.status != run.status || failuresOnly.errors != run.errors ||
+        failuresOnly.output != tally.failuresOnlyOutput) {
+      fail({input, &failuresOnly}, "--failures-only is not the same run less its PASS rows");
+    }
+  }
+  return 0;
+}
