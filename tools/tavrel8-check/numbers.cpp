@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "quick_decimal.h"
+#include "seventeen_digits.h"
 
 namespace tavrel8_check {
 
@@ -45,14 +46,8 @@ const char *describe(NumberProblem problem) {
 }
 
 std::string_view formatRoundTrip(double value, char (&buffer)[kRoundTripCapacity]) {
-  // to_chars writes "-nan" for a NaN whose sign bit is set, which processors
-  // set differently.
-  if (value != value) return "nan";
-  // to_chars with a precision formats as printf does in the C locale.
-  constexpr int kRoundTripDigits = 17;
-  const std::to_chars_result result =
-      std::to_chars(buffer, buffer + kRoundTripCapacity, value, std::chars_format::general, kRoundTripDigits);
-  return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+  static_assert(kRoundTripCapacity >= kSeventeenDigitsCapacity, "room for the seventeen-digit writer");
+  return writeSeventeenDigits(value, buffer);
 }
 
 std::string_view formatShortest(double value, char (&buffer)[kRoundTripCapacity]) {
