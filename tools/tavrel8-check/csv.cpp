@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#  include <emmintrin.h>
+#endif
+
 namespace tavrel8_check {
 
 namespace {
@@ -81,6 +85,36 @@ void addField(std::vector<Field> &fields, const char *start, std::size_t size) {
   field.text = std::string_view(start, size);
 }
 
+// Blanks, the quote and the control bytes are the bytes below this; a
+// record without them needs nothing but its commas found.
+constexpr unsigned char kFirstPlainByte = '"' + 1;
+
+#if defined(__SSE2__) && defined(__GNUC__)
+
+// Sixteen bytes at a time on x86, where SSE2 is always there (the build
+// asks for it on 32-bit x86 too).
+constexpr std::size_t kBlockSize = 16;
+
+// The bit of each byte of block below kFirstPlainByte, and of each comma.
+struct BlockBytes {
+  unsigned special;
+  unsigned commas;
+};
+
+BlockBytes classify(const char *bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+  // min(byte, '"') == byte: the byte is at most '"', as unsigned bytes.
+  const __m128i atMostQuote = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstPlainByte - 1)), block);
+  return {static_cast<unsigned>(_mm_movemask_epi8(atMostQuote)),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))))};
+}
+
+std::size_t lowestSetBit(unsigned mask) {  // mask != 0
+  return static_cast<std::size_t>(__builtin_ctz(mask));
+}
+
+#else
+
 // Eight bytes at a time, the first in the lowest bits on every byte order:
 // compilers make this one load.
 constexpr std::size_t kWordSize = 8;
@@ -119,13 +153,27 @@ std::size_t lowestByte(std::uint64_t mask) {
   return kBitIndex[(lowest * kDeBruijn) >> 58] / 8;
 }
 
-// Blanks, the quote and the control bytes are the bytes below this; a
-// record without them needs nothing but its commas found.
-constexpr unsigned char kFirstPlainByte = '"' + 1;
+constexpr std::size_t kBlockSize = kWordSize;
+
+struct BlockBytes {
+  std::uint64_t special;
+  std::uint64_t commas;
+};
+
+BlockBytes classify(const char *bytes) {
+  const std::uint64_t word = loadWord(bytes);
+  return {anyByteBelow(word, kFirstPlainByte) ? 1u : 0u, bytesEqual(word, ',')};
+}
+
+std::size_t lowestSetBit(std::uint64_t mask) {
+  return lowestByte(mask);
+}
+
+#endif
 
 }  // namespace
 
-// Most records hold no quote and no blank: their commas are found eight
+// Most records hold no quote and no blank: their commas are found a block of
 // bytes at a time. Any other record, or one with a control byte, takes the
 // full split.
 FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
@@ -133,16 +181,16 @@ FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
   const char *const data = record.data();
   const std::size_t size = record.size();
   // The last bytes padded with a plain one, so that no load reads beyond the record.
-  char tail[kWordSize];
-  std::memset(tail, 'x', kWordSize);
-  const std::size_t whole = size - size % kWordSize;
+  char tail[kBlockSize];
+  std::memset(tail, 'x', kBlockSize);
+  const std::size_t whole = size - size % kBlockSize;
   std::memcpy(tail, data + whole, size - whole);
   std::size_t start = 0;
-  for (std::size_t offset = 0; offset < size; offset += kWordSize) {
-    const std::uint64_t word = loadWord(offset < whole ? data + offset : tail);
-    if (anyByteBelow(word, kFirstPlainByte)) return splitQuoted(record, fields);
-    for (std::uint64_t commas = bytesEqual(word, ','); commas != 0; commas &= commas - 1) {
-      const std::size_t comma = offset + lowestByte(commas);
+  for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
+    const BlockBytes block = classify(offset < whole ? data + offset : tail);
+    if (block.special != 0) return splitQuoted(record, fields);
+    for (auto commas = block.commas; commas != 0; commas &= commas - 1) {
+      const std::size_t comma = offset + lowestSetBit(commas);
       addField(fields, data + start, comma - start);
       start = comma + 1;
     }
