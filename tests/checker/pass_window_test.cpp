@@ -67,22 +67,6 @@ std::uint64_t bitsOf(double x) {
   return bits;
 }
 
-// Doubles as unsigned integers in the order of their values, -0 just below
-// +0, to spread probes over a range of doubles.
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-
-std::uint64_t orderKey(double x) {
-  const std::uint64_t bits = bitsOf(x);
-  return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
-}
-
-double atOrderKey(std::uint64_t key) {
-  const std::uint64_t bits = (key & kSignBit) != 0 ? key & ~kSignBit : ~key;
-  double x = 0.0;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
 // The double next to x in the order of the keys: -0 and +0 are neighbours.
 double below(double x) {
   return x == 0.0 && !std::signbit(x) ? -0.0 : std::nextafter(x, -kInf);
@@ -95,11 +79,11 @@ double above(double x) {
 // spread evenly from first to last, both included; false if there is none.
 template <typename Passes>
 bool findSpread(double first, double last, bool wanted, const Passes &passes, double &found) {
-  const std::uint64_t start = orderKey(first);
-  const std::uint64_t span = orderKey(last) - start;
+  const std::uint64_t start = orderedKey(first);
+  const std::uint64_t span = orderedKey(last) - start;
   for (std::uint64_t i = 0; i <= kSpread; ++i) {
     // span × i / kSpread without overflow.
-    const double x = atOrderKey(start + span / kSpread * i + span % kSpread * i / kSpread);
+    const double x = fromOrderedKey(start + span / kSpread * i + span % kSpread * i / kSpread);
     if (passes(x) == wanted) {
       found = x;
       return true;

@@ -8,12 +8,10 @@
 #include "checks.h"
 
 namespace tavrel8_check {
-namespace {
 
-// Doubles as unsigned integers in the order of their values (pass_window.h
-// gives the mapping). The NaNs' keys lie beyond those of -inf and +inf, so a
-// search between those two never meets one.
+namespace {
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+}  // namespace
 
 std::uint64_t orderedKey(double x) {
   std::uint64_t bits = 0;
@@ -27,6 +25,8 @@ double fromOrderedKey(std::uint64_t key) {
   std::memcpy(&x, &bits, sizeof x);
   return x;
 }
+
+namespace {
 
 // The largest distance in [0, span] at which passesAt still holds, given
 // that it holds at 0 and that it fails beyond the first distance at which it

@@ -57,6 +57,8 @@
 #ifndef TAVREL8_CHECK_PASS_WINDOW_H
 #define TAVREL8_CHECK_PASS_WINDOW_H
 
+#include <cstdint>
+
 namespace tavrel8_check {
 
 struct PassWindow {
@@ -64,6 +66,12 @@ struct PassWindow {
   double low;   // the lowest value that passes
   double high;  // the highest value that passes
 };
+
+// The key of a double that is not NaN, in the order above; the NaNs' keys
+// lie beyond those of -inf and +inf, so a search between those two never
+// meets one. fromOrderedKey undoes it.
+std::uint64_t orderedKey(double x);
+double fromOrderedKey(std::uint64_t key);
 
 PassWindow absolutePassWindow(double reference, double limit);
 PassWindow percentagePassWindow(double scale, double reference, double limit);
