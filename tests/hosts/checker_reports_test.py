@@ -10,13 +10,12 @@ import io
 import json
 import os
 import random
-import select
 import subprocess
 import tempfile
 import unittest
 import xml.dom.minidom
 
-from checker_test import CHECKER, TIMEOUT_SECONDS
+from checker_test import CHECKER, TIMEOUT_SECONDS, read_line
 
 SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "measurements.csv")
 NAMED_HEADER = "name,check,scale,reference,value,limit"
@@ -239,16 +238,6 @@ class JsonLinesTest(unittest.TestCase):
         process.stdin.close()
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 1)
 
-
-def read_line(test, process):
-    line = b""
-    while not line.endswith(b"\n"):
-        ready, _, _ = select.select([process.stdout], [], [], TIMEOUT_SECONDS)
-        test.assertTrue(ready, "no answer to the row written")
-        byte = os.read(process.stdout.fileno(), 1)
-        test.assertTrue(byte, "output ended")
-        line += byte
-    return line
 
 
 class JunitTest(unittest.TestCase):

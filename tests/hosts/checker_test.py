@@ -41,6 +41,18 @@ def batch(text, *arguments, env=None):
     return run(("batch",) + arguments, stdin=data, env=env)
 
 
+def read_line(test, process):
+    """The next line the running checker writes, as bytes; test fails if none comes."""
+    line = b""
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([process.stdout], [], [], TIMEOUT_SECONDS)
+        test.assertTrue(ready, "no answer to the row written")
+        byte = os.read(process.stdout.fileno(), 1)
+        test.assertTrue(byte, "output ended")
+        line += byte
+    return line
+
+
 HEADER = "check,scale,reference,value,limit"
 RESULTS = ",verdict,deviation,limit_text,deviation_text,difference,percentage"
 RESULT_HEADER = HEADER + RESULTS + "\n"
@@ -764,14 +776,7 @@ class BatchTest(unittest.TestCase):
         ])
 
     def read_line(self, process):
-        line = b""
-        while not line.endswith(b"\n"):
-            ready, _, _ = select.select([process.stdout], [], [], TIMEOUT_SECONDS)
-            self.assertTrue(ready, "no answer to the row written")
-            byte = os.read(process.stdout.fileno(), 1)
-            self.assertTrue(byte, "output ended")
-            line += byte
-        return line.decode()
+        return read_line(self, process).decode()
 
 
 if __name__ == "__main__":
