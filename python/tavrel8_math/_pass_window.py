@@ -56,7 +56,8 @@ def _window(passes: Callable[[float], bool], reference: float) -> Optional[Tuple
 def pass_window_abs(reference: SupportsFloat, limit: SupportsFloat) -> Optional[Tuple[float, float]]:
     """(low, high): the lowest and highest value that passes check_abs against reference and limit.
 
-    None when no value passes, or the reference is NaN.
+    None when no value passes: a negative limit, a NaN reference. An
+    infinite limit gives (-inf, inf); a NaN limit (reference, reference).
 
     >>> pass_window_abs(1.0, 0.5)  # values are rounded to seven digits first
     (0.49999995, 1.5000004999999998)
@@ -69,7 +70,9 @@ def pass_window_percent(scale: SupportsFloat, reference: SupportsFloat,
                         limit: SupportsFloat) -> Optional[Tuple[float, float]]:
     """(low, high): the lowest and highest value that passes check_percent with scale, reference and limit.
 
-    None when no value passes, or the reference is NaN.
+    None when the reference is NaN. A limit that counts as zero (zero,
+    negative, infinite, NaN) and a zero or NaN scale give (reference,
+    reference); a negative scale gives the window of its magnitude.
 
     >>> pass_window_percent(10, 5, 1.55)  # the limit reads 1.6: deviations that round to at most 1.6 pass
     (4.835000000000001, 5.164999999999999)

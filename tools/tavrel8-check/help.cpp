@@ -101,7 +101,10 @@ own verdicts:
   low=1.2343995 high=1.2346005
 
 Every value outside fails. When no value passes (a negative absolute limit,
-a NaN reference), it prints none.
+a NaN reference), it prints none. An infinite absolute limit passes every
+value, infinities included; a NaN absolute limit, a percent limit that
+counts as zero (zero, negative, infinite, NaN) and a zero or NaN scale pass
+only REFERENCE; a negative scale gives the window of its magnitude.
 
 Numbers are read as for abs and percent; negative numbers need no '--'.
 
