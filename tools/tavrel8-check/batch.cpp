@@ -15,6 +15,7 @@
 #include "numbers.h"
 #include "output.h"
 #include "record_reader.h"
+#include "record_text.h"
 #include "reports.h"
 
 namespace tavrel8_check {
@@ -33,15 +34,6 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view name) {
-  if (text.size() != name.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-    if (c != name[i]) return false;
-  }
-  return true;
 }
 
 // Blank lines and the empty records spreadsheets write (",,,,,") carry no

@@ -26,14 +26,19 @@ std::string_view fieldContent(const Field &field, std::string &storage) {
   return storage;
 }
 
+bool equalsIgnoringCase(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (lowerCase(text[i]) != lowerCase(name[i])) return false;
+  }
+  return true;
+}
+
 std::size_t findColumn(const std::vector<Field> &columns, std::string_view name) {
   for (std::size_t column = 0; column < columns.size(); ++column) {
     std::string storage;
     const std::string_view content = fieldContent(columns[column], storage);
-    if (content.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = lowerCase(content[i]) == lowerCase(name[i]);
-    if (same) return column;
+    if (equalsIgnoringCase(content, name)) return column;
   }
   return kNoColumn;
 }

@@ -18,6 +18,10 @@ constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
 // The text itself when there is nothing to undo, else a copy in storage.
 std::string_view fieldContent(const Field &field, std::string &storage);
 
+// Whether text and name are the same, ASCII letter case ignored: how column
+// names and the words of the check column are matched.
+bool equalsIgnoringCase(std::string_view text, std::string_view name);
+
 // The first column whose content is name, letter case ignored, or kNoColumn.
 std::size_t findColumn(const std::vector<Field> &columns, std::string_view name);
 
