@@ -1,0 +1,81 @@
+/*
+ * tavrel8_math_arrays: the library's two checks over whole arrays, for
+ * hosts that keep readings in arrays (the Python module's numpy path).
+ *
+ * A companion of tavrel8_math, not part of it: each element is checked by
+ * calling tavrel8Math_povCheckValueAbs or tavrel8Math_povCheckValueProc, so
+ * every verdict, deviation and text is the library's own.
+ *
+ * Each input is an array of doubles given by the address of its first
+ * element and its strides in bytes, one per dimension of a common shape; a
+ * stride of 0 repeats an element along that dimension, which is how inputs
+ * of different shapes are broadcast against each other. Strides may be
+ * negative. The outputs are C-contiguous over the shape (the last dimension
+ * varies fastest), and each may be null. Nothing is allocated, no state is
+ * kept, and the functions may be called from any number of threads at once
+ * on different outputs.
+ *
+ * The functions use the C calling convention on every platform (also on
+ * 32-bit Windows, where the library's own checks are __stdcall).
+ */
+#ifndef TAVREL8_MATH_ARRAYS_H
+#define TAVREL8_MATH_ARRAYS_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) || defined(__CYGWIN__)
+#  if defined(TAVREL8_MATH_ARRAYS_BUILDING)
+#    define TAVREL8_MATH_ARRAYS_API __declspec(dllexport)
+#  else
+#    define TAVREL8_MATH_ARRAYS_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__)
+#  define TAVREL8_MATH_ARRAYS_API __attribute__((visibility("default")))
+#else
+#  define TAVREL8_MATH_ARRAYS_API
+#endif
+
+/* The most dimensions a shape may have: numpy's own limit. */
+#define TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS 64
+
+/* Code units of each text in the text outputs: the 9 characters that are
+ * the longest text a check writes, each widened to 32 bits and padded with
+ * zeros, as a fixed-width Unicode string array ("<U9" in numpy) stores them. */
+#define TAVREL8_MATH_ARRAYS_TEXT_LENGTH 9
+
+/* What the functions return. */
+#define TAVREL8_MATH_ARRAYS_DONE 0
+/* dimensions is negative or above TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS, a
+ * length is negative, or an input or a stride list is null while the shape
+ * holds elements: nothing was written. */
+#define TAVREL8_MATH_ARRAYS_BAD_SHAPE (-1)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * For each element: passed = the absolute check's verdict is 0, deviation =
+ * its deviation.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_checkAbs(int dimensions, const int64_t *shape, const double *value,
+                                                       const int64_t *valueStrides, const double *reference,
+                                                       const int64_t *referenceStrides, const double *limit,
+                                                       const int64_t *limitStrides, uint8_t *passed, double *deviation);
+
+/*
+ * For each element: passed = the percentage check's verdict is 0,
+ * percentage = ((value - reference) × 100) / scale in double arithmetic, and
+ * the limit and deviation texts the check writes, each in
+ * TAVREL8_MATH_ARRAYS_TEXT_LENGTH code units.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_checkPercent(
+    int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
+    const int64_t *referenceStrides, const double *value, const int64_t *valueStrides, const double *limit,
+    const int64_t *limitStrides, uint8_t *passed, double *percentage, uint32_t *limitTexts, uint32_t *deviationTexts);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TAVREL8_MATH_ARRAYS_H */
