@@ -12,17 +12,13 @@
 #include "support/generated_inputs.h"
 #include "tavrel8_math.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#  define TAVREL8_TEST_OWN_MALLOC 0  // the sanitizers own malloc
-#elif defined(__has_feature)
-#  if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#    define TAVREL8_TEST_OWN_MALLOC 0
-#  endif
+// The build says whether its sanitizers own malloc (TAVREL8_SANITIZE).
+#if !defined(TAVREL8_SANITIZERS_OWN_MALLOC)
+#  error "TAVREL8_SANITIZERS_OWN_MALLOC must be defined by the build"
 #endif
-#if !defined(TAVREL8_TEST_OWN_MALLOC) && defined(__GLIBC__)
+#if !TAVREL8_SANITIZERS_OWN_MALLOC && defined(__GLIBC__)
 #  define TAVREL8_TEST_OWN_MALLOC 1
-#endif
-#if !defined(TAVREL8_TEST_OWN_MALLOC)
+#else
 #  define TAVREL8_TEST_OWN_MALLOC 0
 #endif
 

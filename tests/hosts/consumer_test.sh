@@ -13,7 +13,8 @@
 #                 to the DLL, read by the host's PYTHON, is bin/tavrel8_math.dll
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
-# with (a sanitizer build links only with its own flags), PYTHON the Python
+# with (a sanitizer build links only with its own flags), SANITIZED=1 that
+# the build has sanitizers (TAVREL8_SANITIZE), PYTHON the Python
 # interpreter and PYTHON_MODULE_DIR where the module is installed under the
 # prefix. The installed module runs with no variable set: it finds the
 # library by the path its install wrote into it.
@@ -81,7 +82,7 @@ check_installed_tree() {  # check_installed_tree PREFIX
 }
 
 with_python() {  # with_python PREFIX: the installed module finds the installed library by itself
-  case " ${CFLAGS:-} " in *-fsanitize=*) return ;; esac  # see Python.Module
+  if [ "${SANITIZED:-0}" = 1 ]; then return; fi  # see Python.Module
   actual=$(env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1/$PYTHON_MODULE_DIR" "$PYTHON" -c '
 import tavrel8_math as t
 print(t.library_path())
