@@ -1,4 +1,4 @@
-// Each check timed for the library and for the test-only C-library route on
+// Each check timed for the library and for the test-only C-library oracle on
 // the same pre-generated realistic inputs, in one run. The table at the end
 // gives the medians side by side and their ratio; the README has the command.
 #include <benchmark/benchmark.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "oracle/c_library_oracle.h"
 #include "realistic_inputs.h"
-#include "reference/c_library_route.h"
 #include "side_by_side_reporter.h"
 #include "tavrel8_math.h"
 
@@ -47,12 +47,12 @@ void absoluteLibrary(benchmark::State &state) {
   }
 }
 
-void absoluteReference(benchmark::State &state) {
+void absoluteOracle(benchmark::State &state) {
   const std::vector<AbsoluteInput> &inputs = absoluteInputs();
   std::size_t next = 0;
   for (auto _ : state) {
     const AbsoluteInput &in = inputs[next++ & kInputMask];
-    benchmark::DoNotOptimize(tavrel8_test::referenceAbsoluteCheck(in.value, in.reference, in.limit));
+    benchmark::DoNotOptimize(tavrel8_test::oracleAbsoluteCheck(in.value, in.reference, in.limit));
   }
 }
 
@@ -79,24 +79,24 @@ void percentageLibraryNullTexts(benchmark::State &state) {
   }
 }
 
-// The route forms both texts whether or not a caller keeps them: a null
+// The oracle forms both texts whether or not a caller keeps them: a null
 // text pointer stands for scratch storage that is written and discarded.
-void percentageReference(benchmark::State &state) {
+void percentageOracle(benchmark::State &state) {
   const std::vector<PercentageInput> &inputs = percentageInputs();
   std::size_t next = 0;
   for (auto _ : state) {
     const PercentageInput &in = inputs[next++ & kInputMask];
-    benchmark::DoNotOptimize(tavrel8_test::referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent));
+    benchmark::DoNotOptimize(tavrel8_test::oraclePercentageCheck(in.scale, in.reference, in.value, in.limitPercent));
     benchmark::ClobberMemory();
   }
 }
 
-// What the timed inputs consist of, by the route's own results.
+// What the timed inputs consist of, by the oracle's own results.
 void printMix() {
   std::map<std::string, int> forms;
   for (const PercentageInput &in : percentageInputs()) {
-    const tavrel8_test::ReferencePercentage r =
-        tavrel8_test::referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent);
+    const tavrel8_test::OraclePercentage r =
+        tavrel8_test::oraclePercentageCheck(in.scale, in.reference, in.value, in.limitPercent);
     const int e = r.limitExponent;
     ++forms[e >= 2 || e <= -5 ? "limit text exponential" : "limit text fixed"];
     const std::string text = r.deviationText;
@@ -107,7 +107,7 @@ void printMix() {
   }
   int absoluteFailures = 0;
   for (const AbsoluteInput &in : absoluteInputs()) {
-    absoluteFailures += tavrel8_test::referenceAbsoluteCheck(in.value, in.reference, in.limit).verdict;
+    absoluteFailures += tavrel8_test::oracleAbsoluteCheck(in.value, in.reference, in.limit).verdict;
   }
   std::printf("inputs: %zu per check, seed %llu; absolute verdict 1: %d\n", kInputs,
               static_cast<unsigned long long>(kSeed), absoluteFailures);
@@ -124,11 +124,11 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   printMix();
   benchmark::RegisterBenchmark("absolute/library", absoluteLibrary);
-  benchmark::RegisterBenchmark("absolute/reference", absoluteReference);
+  benchmark::RegisterBenchmark("absolute/reference", absoluteOracle);
   benchmark::RegisterBenchmark("percentage/library", percentageLibrary);
-  benchmark::RegisterBenchmark("percentage/reference", percentageReference);
+  benchmark::RegisterBenchmark("percentage/reference", percentageOracle);
   benchmark::RegisterBenchmark("percentage, null texts/library", percentageLibraryNullTexts);
-  benchmark::RegisterBenchmark("percentage, null texts/reference", percentageReference);
+  benchmark::RegisterBenchmark("percentage, null texts/reference", percentageOracle);
   SideBySideReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,5 +1,5 @@
 // The console report, followed by a table that puts the library and the
-// C-library route of each check side by side: their median CPU time per
+// C-library oracle of each check side by side: their median CPU time per
 // call over the repetitions of one run, and the ratio of the two.
 #ifndef TAVREL8_BENCH_SIDE_BY_SIDE_REPORTER_H
 #define TAVREL8_BENCH_SIDE_BY_SIDE_REPORTER_H

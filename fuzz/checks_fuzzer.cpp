@@ -1,5 +1,5 @@
 // Fuzz target: four doubles from the fuzzer's bytes through both checks,
-// with and without output buffers. Any disagreement with the C-library route
+// with and without output buffers. Any disagreement with the C-library oracle
 // (the mended cases by their own rules), any verdict that a null pointer
 // changes, or any text that runs past its tenth byte aborts the run, with
 // the input printed exactly.
@@ -43,7 +43,7 @@ void checkPercentage(const tavrel8_test::PercentageInput &in) {
   const std::string where = describe(in) + ": ";
   if (!limitText.overrun().empty()) fail(where + "limit text: " + limitText.overrun());
   if (!deviationText.overrun().empty()) fail(where + "deviation text: " + deviationText.overrun());
-  if (std::strcmp(deviationText.text(), comparison.route.deviationText) != 0) {
+  if (std::strcmp(deviationText.text(), comparison.oracle.deviationText) != 0) {
     fail(where + "deviation text alone differs: " + deviationText.text());
   }
   if (verdict != tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, nullptr, nullptr)) {

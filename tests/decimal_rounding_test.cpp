@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "decimal_rounding.h"
-#include "reference/c_library_route.h"
+#include "oracle/c_library_oracle.h"
 #include "support/exact_print.h"
 #include "support/generated_inputs.h"
 

@@ -1,4 +1,4 @@
-// The library against the C-library route on generated inputs: every
+// The library against the C-library oracle on generated inputs: every
 // verdict, every deviation bit and every text character must agree.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "reference/c_library_route.h"
+#include "oracle/c_library_oracle.h"
 #include "support/agreement.h"
 #include "support/boundary_inputs.h"
 #include "support/generated_inputs.h"
@@ -55,7 +55,7 @@ class Differential : public ::testing::Test {
 
   void TearDown() override {
     std::printf("%llu inputs checked\n", static_cast<unsigned long long>(checked_));
-    EXPECT_EQ(failures_, 0) << "inputs that disagree with the C-library route";
+    EXPECT_EQ(failures_, 0) << "inputs that disagree with the C-library oracle";
   }
 
   std::uint64_t seed_ = 0;
@@ -64,14 +64,14 @@ class Differential : public ::testing::Test {
   long long failures_ = 0;
 };
 
-// Which text forms an input reached, by the route's texts: a generator that
+// Which text forms an input reached, by the oracle's texts: a generator that
 // stopped reaching one would leave that form untested without failing.
-std::string limitForm(const ReferencePercentage &route) {
-  const int e = route.limitExponent;
+std::string limitForm(const OraclePercentage &oracle) {
+  const int e = oracle.limitExponent;
   std::string form = e >= 2    ? "limit exponential, large"
                      : e <= -5 ? "limit exponential, small"
                                : "limit exponent " + std::to_string(e);
-  return route.limitCount == 100 ? form + ", count 100" : form;
+  return oracle.limitCount == 100 ? form + ", count 100" : form;
 }
 
 std::string deviationForm(const char *text) {
@@ -111,22 +111,22 @@ void expectEveryForm(const std::map<std::string, long long> &reached) {
   for (const auto &form : reached) std::printf("%10lld  %s\n", form.second, form.first.c_str());
 }
 
-TEST_F(Differential, AbsoluteCheckAgreesWithTheRoute) {
+TEST_F(Differential, AbsoluteCheckAgreesWithTheOracle) {
   InputGenerator generate(seed_);
   for (std::uint64_t i = 0; i < count_; ++i) checkAbsolute(generate.absoluteInput());
 }
 
-TEST_F(Differential, PercentageCheckAgreesWithTheRoute) {
+TEST_F(Differential, PercentageCheckAgreesWithTheOracle) {
   InputGenerator generate(seed_ + 1);
   std::map<std::string, long long> reached;
   for (std::uint64_t i = 0; i < count_; ++i) {
     const PercentageInput in = generate.percentageInput();
     const PercentageComparison comparison = comparePercentage(in);
-    const ReferencePercentage &route = comparison.route;
-    ++reached[limitForm(route)];
-    ++reached[deviationForm(route.deviationText)];
-    ++reached[route.verdict == 1 ? "verdict 1" : "verdict 0"];
-    if (std::isnan(route.percentage)) ++reached["percentage NaN"];
+    const OraclePercentage &oracle = comparison.oracle;
+    ++reached[limitForm(oracle)];
+    ++reached[deviationForm(oracle.deviationText)];
+    ++reached[oracle.verdict == 1 ? "verdict 1" : "verdict 0"];
+    if (std::isnan(oracle.percentage)) ++reached["percentage NaN"];
     record(comparison.disagreement);
   }
   if (count_ >= kInputsPerRun) expectEveryForm(reached);

@@ -1,7 +1,7 @@
 // The recorded results: inputs, each double as its bit pattern, with what the
 // library answered for them on x86-64 Linux. Every target's suite must
 // answer exactly so, which a differential test on one machine cannot show:
-// its C-library route runs on the same processor as the library.
+// its C-library oracle runs on the same processor as the library.
 //
 // One record a line, in named sets:
 //   set generated

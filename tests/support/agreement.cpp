@@ -9,28 +9,28 @@
 namespace tavrel8_test {
 
 std::string absoluteDisagreement(const AbsoluteInput &in) {
-  const ReferenceAbsolute route = referenceAbsoluteCheck(in.value, in.reference, in.limit);
+  const OracleAbsolute oracle = oracleAbsoluteCheck(in.value, in.reference, in.limit);
   double deviation = 0.0;
   const int verdict = tavrel8Math_povCheckValueAbs(in.value, in.reference, in.limit, &deviation);
-  const int expected = expectedAbsoluteVerdict(route, in.value, in.reference);
-  if (verdict == expected && bitsOf(deviation) == bitsOf(route.deviation)) return {};
+  const int expected = expectedAbsoluteVerdict(oracle, in.value, in.reference);
+  if (verdict == expected && bitsOf(deviation) == bitsOf(oracle.deviation)) return {};
   return describe(in) + ": verdict " + std::to_string(verdict) + " deviation " + exact(deviation) + ", expected " +
-         std::to_string(expected) + " deviation " + exact(route.deviation);
+         std::to_string(expected) + " deviation " + exact(oracle.deviation);
 }
 
 PercentageComparison comparePercentage(const PercentageInput &in) {
-  PercentageComparison result{referencePercentageCheck(in.scale, in.reference, in.value, in.limitPercent), {}};
-  const ReferencePercentage &route = result.route;
+  PercentageComparison result{oraclePercentageCheck(in.scale, in.reference, in.value, in.limitPercent), {}};
+  const OraclePercentage &oracle = result.oracle;
   char limitText[TAVREL8_MATH_TEXT_CAPACITY];
   char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
   const int verdict =
       tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText, deviationText);
-  const int expected = expectedPercentageVerdict(route, in.value, in.reference);
-  const bool limitAgrees = !routeHasLimitTextFor(route) || std::strcmp(limitText, route.limitText) == 0;
-  if (verdict == expected && limitAgrees && std::strcmp(deviationText, route.deviationText) == 0) return result;
+  const int expected = expectedPercentageVerdict(oracle, in.value, in.reference);
+  const bool limitAgrees = !oracleHasLimitTextFor(oracle) || std::strcmp(limitText, oracle.limitText) == 0;
+  if (verdict == expected && limitAgrees && std::strcmp(deviationText, oracle.deviationText) == 0) return result;
   result.disagreement = describe(in) + ": verdict " + std::to_string(verdict) + " " + quoted(limitText) + " " +
                         quoted(deviationText) + ", expected " + std::to_string(expected) + " " +
-                        quoted(route.limitText) + " " + quoted(route.deviationText);
+                        quoted(oracle.limitText) + " " + quoted(oracle.deviationText);
   return result;
 }
 

@@ -1,4 +1,4 @@
-// One input through the library and through the C-library route: do they
+// One input through the library and through the C-library oracle: do they
 // agree bit for bit and character for character (the mended cases by their
 // own rules)? The answer is a failure message, empty when they agree.
 #ifndef TAVREL8_TESTS_AGREEMENT_H
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "reference/c_library_route.h"
+#include "oracle/c_library_oracle.h"
 #include "support/generated_inputs.h"
 
 namespace tavrel8_test {
@@ -14,7 +14,7 @@ namespace tavrel8_test {
 std::string absoluteDisagreement(const AbsoluteInput &in);
 
 struct PercentageComparison {
-  ReferencePercentage route;  // what the route answered, for tallies of the forms reached
+  OraclePercentage oracle;  // what the oracle answered, for tallies of the forms reached
   std::string disagreement;
 };
 PercentageComparison comparePercentage(const PercentageInput &in);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "reference/c_library_route.h"
+#include "oracle/c_library_oracle.h"
 
 namespace tavrel8_test {
 namespace {
@@ -132,7 +132,7 @@ std::vector<PercentageInput> textFormEdges() {
       char text[48];
       std::snprintf(text, sizeof text, "%se%d", mantissa, n);
       for (const double limit : withNeighbours(fromText(text), 1)) {
-        const ReferencePercentage decomposed = referencePercentageCheck(1.0, 0.0, 0.0, limit);
+        const OraclePercentage decomposed = oraclePercentageCheck(1.0, 0.0, 0.0, limit);
         const int countAt = decomposed.limitCount;
         std::vector<double> units(std::begin(kUnits), std::end(kUnits));
         for (const double extra : {countAt - 0.5, countAt + 0.0, countAt + 0.5, countAt + 1.0}) units.push_back(extra);

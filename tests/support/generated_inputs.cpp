@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "reference/c_library_route.h"
+#include "oracle/c_library_oracle.h"
 #include "support/exact_print.h"
 
 namespace tavrel8_test {
@@ -182,7 +182,7 @@ AbsoluteInput InputGenerator::absoluteInput() {
   if (chance(0.5)) std::swap(in.value, in.reference);
   const std::uint64_t limitKind = below(10);
   if (limitKind < 4) {  // the verdict boundary: the deviation just at the widened limit
-    const double deviation = referenceAbsoluteCheck(in.value, in.reference, 0.0).deviation;
+    const double deviation = oracleAbsoluteCheck(in.value, in.reference, 0.0).deviation;
     in.limit = ulpsAway(chance(0.5) ? deviation / 1.000000001 : deviation, 3);
   } else if (limitKind < 6) {
     in.limit = limitAtAnyForm();
@@ -205,7 +205,7 @@ AbsoluteInput InputGenerator::absoluteInput() {
 double InputGenerator::nearCountBoundary(double reference, double scale, double limitPercent) {
   // A percentage of (j + 0.5) or j units of the limit's second digit: the
   // places where rounding or the verdict turns.
-  const ReferencePercentage limit = referencePercentageCheck(1.0, 0.0, 0.0, limitPercent);
+  const OraclePercentage limit = oraclePercentageCheck(1.0, 0.0, 0.0, limitPercent);
   double units = 0.0;
   switch (below(5)) {
     case 0:

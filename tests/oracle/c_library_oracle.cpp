@@ -1,4 +1,4 @@
-#include "c_library_route.h"
+#include "c_library_oracle.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,7 @@ double scanDouble(const char *text) {
   // mingw-w64's sscanf misreads some seven-digit texts by an ulp
   // ("5.115832e-08"), and the system C run-time's reads no "nan" or "inf".
   // "%lf" is defined as strtod, and mingw-w64's strtod reads all of them
-  // correctly rounded. (Its printf, which the route keeps, prints as glibc's
+  // correctly rounded. (Its printf, which the oracle keeps, prints as glibc's
   // does; the run-time's rounds exact ties away from zero.)
   return std::strtod(text, nullptr);
 #else
@@ -32,7 +32,7 @@ double roundThroughText(double x) {
 }
 
 // 10^n correctly rounded. glibc's pow(10, n) is off by one ulp at n = 23
-// (an exact tie) and n = 210, while the route is defined with a correctly
+// (an exact tie) and n = 210, while the oracle is defined with a correctly
 // rounding C library; strtod of the decimal text is correctly rounded.
 double powerOfTen(int n) {
   char text[32];
@@ -43,7 +43,7 @@ double powerOfTen(int n) {
 // "%3.1e". glibc writes a NaN as "nan" or "-nan" by its sign bit and
 // mingw-w64's printf drops the sign, while the sign of a NaN that arithmetic
 // makes is the processor's choice (x86 sets it on 0 / 0, others do not): the
-// library writes every NaN as "nan", and so does the route.
+// library writes every NaN as "nan", and so does the oracle.
 void printOneDecimal(char *out, std::size_t size, double x) {
   if (std::isnan(x)) {
     std::snprintf(out, size, "nan");
@@ -147,8 +147,8 @@ void formatDeviationText(bool negative, int decade, int count, double magnitude,
 
 }  // namespace
 
-ReferenceAbsolute referenceAbsoluteCheck(double value, double reference, double limit) {
-  ReferenceAbsolute r{};
+OracleAbsolute oracleAbsoluteCheck(double value, double reference, double limit) {
+  OracleAbsolute r{};
   const double roundedValue = roundThroughText(value);
   const double roundedReference = roundThroughText(reference);
   r.deviation = std::fabs(roundedValue - roundedReference);
@@ -157,8 +157,8 @@ ReferenceAbsolute referenceAbsoluteCheck(double value, double reference, double 
   return r;
 }
 
-ReferencePercentage referencePercentageCheck(double scale, double reference, double value, double limitPercent) {
-  ReferencePercentage r{};
+OraclePercentage oraclePercentageCheck(double scale, double reference, double value, double limitPercent) {
+  OraclePercentage r{};
 
   // Percentage deviation: difference, then product, then quotient.
   const double p = ((value - reference) * 100.0) / scale;

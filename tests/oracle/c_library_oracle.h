@@ -1,4 +1,4 @@
-// Reference route for the two deviation checks, used only by the tests.
+// The C-library oracle of the two deviation checks, used only by the tests.
 //
 // It computes both checks one operation at a time through the C library
 // (snprintf, sscanf, atoi, fabs and a power of ten) with the same format
@@ -13,23 +13,23 @@
 // written "nan", whatever its sign, as the library writes it.
 //
 // The decimal round trips assume the process runs in the "C" locale.
-#ifndef TAVREL8_TESTS_REFERENCE_C_LIBRARY_ROUTE_H
-#define TAVREL8_TESTS_REFERENCE_C_LIBRARY_ROUTE_H
+#ifndef TAVREL8_TESTS_ORACLE_C_LIBRARY_ORACLE_H
+#define TAVREL8_TESTS_ORACLE_C_LIBRARY_ORACLE_H
 
 namespace tavrel8_test {
 
 // text read with "%lf", through a C library that reads it correctly rounded.
 double scanDouble(const char *text);
 
-struct ReferenceAbsolute {
+struct OracleAbsolute {
   int verdict;       // 1 when threshold < deviation, else 0 (NaN gives 0)
   double deviation;  // |rounded value - rounded reference|
   double threshold;  // limit * 1.000000001
 };
 
-ReferenceAbsolute referenceAbsoluteCheck(double value, double reference, double limit);
+OracleAbsolute oracleAbsoluteCheck(double value, double reference, double limit);
 
-struct ReferencePercentage {
+struct OraclePercentage {
   int verdict;        // decided on the counts, before the reduction
   double percentage;  // ((value - reference) * 100) / scale
   int limitExponent;  // decimal exponent of the "%.2e" limit text
@@ -38,8 +38,8 @@ struct ReferencePercentage {
   char deviationText[64];
 };
 
-ReferencePercentage referencePercentageCheck(double scale, double reference, double value, double limitPercent);
+OraclePercentage oraclePercentageCheck(double scale, double reference, double value, double limitPercent);
 
 }  // namespace tavrel8_test
 
-#endif  // TAVREL8_TESTS_REFERENCE_C_LIBRARY_ROUTE_H
+#endif  // TAVREL8_TESTS_ORACLE_C_LIBRARY_ORACLE_H
