@@ -67,7 +67,10 @@ endfunction()
 
 function(tavrel8_make_windows_dll target)
   set(def_file "${PROJECT_SOURCE_DIR}/tavrel8_math.def")
-  target_sources(${target} PRIVATE "${def_file}" "${PROJECT_SOURCE_DIR}/tavrel8_math.rc")
+  # The version record says the project's version, from project().
+  set(version_record "${PROJECT_BINARY_DIR}/tavrel8_math.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/tavrel8_math.rc.in" "${version_record}" @ONLY)
+  target_sources(${target} PRIVATE "${def_file}" "${version_record}")
   set_target_properties(${target} PROPERTIES PREFIX "")
   set(import_def "${def_file}")
   if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4)

@@ -109,6 +109,11 @@ static void expectVersionString(const void *record, const char *name, const char
   }
 }
 
+/* The project's version, major and minor in the high word, patch and 0 in
+ * the low one. */
+static const DWORD kVersionHigh = MAKELONG(TAVREL8_VERSION_MINOR, TAVREL8_VERSION_MAJOR);
+static const DWORD kVersionLow = MAKELONG(0, TAVREL8_VERSION_PATCH);
+
 static void checkVersionRecord(HMODULE library) {
   static char record[8192];
   char path[MAX_PATH];
@@ -121,10 +126,10 @@ static void checkVersionRecord(HMODULE library) {
   if (size == 0 || size > sizeof record || !GetFileVersionInfoA(path, 0, sizeof record, record)) return;
   expect(VerQueryValueA(record, "\\", (void **)&fixed, &length) && length >= sizeof *fixed, "fixed version info");
   if (fixed == NULL) return;
-  expect(fixed->dwFileVersionMS == MAKELONG(0, 1) && fixed->dwFileVersionLS == 0, "file version 1.0");
-  expect(fixed->dwProductVersionMS == MAKELONG(0, 1) && fixed->dwProductVersionLS == 0, "product version 1.0");
-  expectVersionString(record, "FileVersion", "1.0");
-  expectVersionString(record, "ProductVersion", "1.0");
+  expect(fixed->dwFileVersionMS == kVersionHigh && fixed->dwFileVersionLS == kVersionLow, "file version");
+  expect(fixed->dwProductVersionMS == kVersionHigh && fixed->dwProductVersionLS == kVersionLow, "product version");
+  expectVersionString(record, "FileVersion", TAVREL8_VERSION_TEXT);
+  expectVersionString(record, "ProductVersion", TAVREL8_VERSION_TEXT);
   expectVersionString(record, "FileDescription", "tavrel8_math");
   expectVersionString(record, "InternalName", "tavrel8_math");
 }
@@ -152,6 +157,7 @@ int main(void) {
 
   expect(FreeLibrary(library) != 0, "the DLL unloads");
   if (failures == 0)
-    printf("%s: both checks found, called %d times each, version 1.0\n", kLibraryName, TAVREL8_HOST_CALLS);
+    printf("%s: both checks found, called %d times each, version %s\n", kLibraryName, TAVREL8_HOST_CALLS,
+           TAVREL8_VERSION_TEXT);
   return failures == 0 ? 0 : 1;
 }
