@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "realistic_inputs.h"
 #include "reference/c_library_route.h"
 #include "side_by_side_reporter.h"
+#include "support/realistic_inputs.h"
 #include "tavrel8_math.h"
 
 namespace tavrel8_bench {
@@ -27,12 +27,12 @@ constexpr std::size_t kInputs = 4096;
 constexpr std::size_t kInputMask = kInputs - 1;
 
 const std::vector<AbsoluteInput> &absoluteInputs() {
-  static const std::vector<AbsoluteInput> inputs = realisticAbsoluteInputs(kSeed, kInputs);
+  static const std::vector<AbsoluteInput> inputs = tavrel8_test::realisticAbsoluteInputs(kSeed, kInputs);
   return inputs;
 }
 
 const std::vector<PercentageInput> &percentageInputs() {
-  static const std::vector<PercentageInput> inputs = realisticPercentageInputs(kSeed + 1, kInputs);
+  static const std::vector<PercentageInput> inputs = tavrel8_test::realisticPercentageInputs(kSeed + 1, kInputs);
   return inputs;
 }
 
