@@ -132,11 +132,14 @@ void printDifferences(const CheckFunctions &baseline, const std::vector<InputMix
   std::fflush(stdout);
 }
 
+// Each mix's checks, as the benchmarks' names give them after the mix's.
+constexpr const char *kChecks[] = {" absolute", " percentage", " percentage, null texts"};
+
 void registerMix(const InputMix &mix, const CheckFunctions *baseline) {
   const CheckFunctions linked = linkedChecks();
-  const std::string absolute = mix.name + " absolute/";
-  const std::string percentage = mix.name + " percentage/";
-  const std::string nullTexts = mix.name + " percentage, null texts/";
+  const std::string absolute = mix.name + kChecks[0] + "/";
+  const std::string percentage = mix.name + kChecks[1] + "/";
+  const std::string nullTexts = mix.name + kChecks[2] + "/";
   benchmark::RegisterBenchmark((absolute + "library").c_str(), absoluteCheck, &mix.absolute, linked.absolute);
   benchmark::RegisterBenchmark((absolute + "reference").c_str(), absoluteRoute, &mix.absolute);
   benchmark::RegisterBenchmark((percentage + "library").c_str(), percentageCheck, &mix.percentage, linked.percentage);
@@ -191,8 +194,12 @@ int main(int argc, char **argv) {
     std::printf("baseline: %s\n", baselinePath.c_str());
     printDifferences(baseline, mixes);
   }
-  for (const InputMix &mix : mixes) registerMix(mix, baselinePath.empty() ? nullptr : &baseline);
-  SideBySideReporter reporter;
+  std::vector<std::string> checks;
+  for (const InputMix &mix : mixes) {
+    registerMix(mix, baselinePath.empty() ? nullptr : &baseline);
+    for (const char *check : kChecks) checks.push_back(mix.name + check);
+  }
+  SideBySideReporter reporter(checks);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -1,5 +1,6 @@
 #include "side_by_side_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -35,7 +36,7 @@ void SideBySideReporter::ReportRuns(const std::vector<Run> &reports) {
                             : role == "baseline"  ? &Figures::baseline
                                                   : nullptr;
     if (slot == nullptr) continue;
-    if (figures_.count(check) == 0) order_.push_back(check);
+    if (std::find(order_.begin(), order_.end(), check) == order_.end()) order_.push_back(check);
     figures_[check].*slot = nanoseconds(run);
   }
 }

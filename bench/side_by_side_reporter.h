@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel8_bench {
@@ -17,6 +18,10 @@ namespace tavrel8_bench {
 // older build of the library, "<check>/baseline".
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
+  // The tables list the checks named here in this order, then the others in
+  // the order their figures came: random, when repetitions are interleaved.
+  explicit SideBySideReporter(std::vector<std::string> order = {}) : order_(std::move(order)) {}
+
   void ReportRuns(const std::vector<Run> &reports) override;
   void Finalize() override;
 
