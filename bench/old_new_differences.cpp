@@ -1,5 +1,6 @@
 #include "old_new_differences.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace tavrel8_bench {
@@ -10,8 +11,11 @@ bool sameAbsolute(const CheckFunctions &old, const CheckFunctions &current, cons
   double newDeviation = 0.0;
   const int oldVerdict = old.absolute(in.value, in.reference, in.limit, &oldDeviation);
   const int newVerdict = current.absolute(in.value, in.reference, in.limit, &newDeviation);
-  // By the bits: a NaN deviation equals no other, and -0 equals +0.
-  return oldVerdict == newVerdict && std::memcmp(&oldDeviation, &newDeviation, sizeof oldDeviation) == 0;
+  // By the bits, so that -0 and +0 differ; any NaN is the same as any other,
+  // as its sign and payload are the processor's choice.
+  const bool sameDeviation = (std::isnan(oldDeviation) && std::isnan(newDeviation)) ||
+                             std::memcmp(&oldDeviation, &newDeviation, sizeof oldDeviation) == 0;
+  return oldVerdict == newVerdict && sameDeviation;
 }
 
 bool samePercentage(const CheckFunctions &old, const CheckFunctions &current, const tavrel8_test::PercentageInput &in) {
