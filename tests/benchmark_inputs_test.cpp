@@ -204,6 +204,7 @@ TEST(BenchmarkInputs, PlainAbsoluteKeepsToReadings) {
   const InputMix &plain = mixNamed("plain");
   std::map<int, int> digits;
   for (const AbsoluteInput &in : plain.absolute) {
+    ASSERT_EQ(asReading(in.value, kMostReadingDigits), in.value) << describe(in);
     ASSERT_EQ(asReading(in.reference, kMostReadingDigits), in.reference) << describe(in);
     ++digits[readingDigits(in.value)];
   }
