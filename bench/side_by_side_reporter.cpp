@@ -1,5 +1,6 @@
 #include "side_by_side_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -29,28 +30,44 @@ void SideBySideReporter::ReportRuns(const std::vector<Run> &reports) {
     const std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) continue;
     const std::string check = name.substr(0, slash);
-    if (pairs_.count(check) == 0) order_.push_back(check);
-    Pair &pair = pairs_[check];
-    (name.compare(slash + 1, std::string::npos, "library") == 0 ? pair.library : pair.reference) = nanoseconds(run);
+    const std::string role = name.substr(slash + 1);
+    double Figures::*slot = role == "library"     ? &Figures::library
+                            : role == "reference" ? &Figures::reference
+                            : role == "baseline"  ? &Figures::baseline
+                                                  : nullptr;
+    if (slot == nullptr) continue;
+    if (std::find(order_.begin(), order_.end(), check) == order_.end()) order_.push_back(check);
+    figures_[check].*slot = nanoseconds(run);
+  }
+}
+
+// One row per check that has both figures; the ratio is second / first.
+void SideBySideReporter::printTable(const char *title, const char *firstName, double Figures::*first,
+                                    const char *secondName, double Figures::*second, const char *ratioName) {
+  std::ostream &out = GetOutputStream();
+  char line[160];
+  bool headed = false;
+  for (const std::string &check : order_) {
+    const Figures &figures = figures_[check];
+    if (!(figures.*first > 0.0 && figures.*second > 0.0)) continue;
+    if (!headed) {
+      std::snprintf(line, sizeof line, "\n%-36s %14s %14s %10s\n", title, firstName, secondName, ratioName);
+      out << line;
+      headed = true;
+    }
+    std::snprintf(line, sizeof line, "%-36s %14.1f %14.1f %10.2f\n", check.c_str(), figures.*first, figures.*second,
+                  figures.*second / figures.*first);
+    out << line;
   }
 }
 
 void SideBySideReporter::Finalize() {
   ConsoleReporter::Finalize();
-  std::ostream &out = GetOutputStream();
-  char line[128];
-  std::snprintf(line, sizeof line, "\n%-28s %14s %16s %8s\n", "median CPU time per call", "library (ns)",
-                "reference (ns)", "ratio");
-  out << line;
-  for (const std::string &check : order_) {
-    const Pair &pair = pairs_[check];
-    if (pair.library > 0.0 && pair.reference > 0.0) {
-      std::snprintf(line, sizeof line, "%-28s %14.1f %16.1f %7.1fx\n", check.c_str(), pair.library, pair.reference,
-                    pair.reference / pair.library);
-      out << line;
-    }
-  }
-  out.flush();
+  printTable("median CPU time per call", "library (ns)", &Figures::library, "reference (ns)", &Figures::reference,
+             "ref/lib");
+  printTable("median CPU time per call, old and new", "old (ns)", &Figures::baseline, "new (ns)", &Figures::library,
+             "new/old");
+  GetOutputStream().flush();
 }
 
 }  // namespace tavrel8_bench

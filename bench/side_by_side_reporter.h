@@ -1,6 +1,7 @@
-// The console report, followed by a table that puts the library and the
-// C-library oracle of each check side by side: their median CPU time per
-// call over the repetitions of one run, and the ratio of the two.
+// The console report, followed by tables that put each check's figures side
+// by side: their median CPU time per call over the repetitions of one run,
+// and their ratio. The first pairs the library with the C-library oracle; the
+// second, when an older build was timed too, pairs it with the library.
 #ifndef TAVREL8_BENCH_SIDE_BY_SIDE_REPORTER_H
 #define TAVREL8_BENCH_SIDE_BY_SIDE_REPORTER_H
 
@@ -8,23 +9,33 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel8_bench {
 
-// Benchmarks are named "<check>/library" and "<check>/reference".
+// Benchmarks are named "<check>/library", "<check>/reference" and, for an
+// older build of the library, "<check>/baseline".
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
+  // The tables list the checks named here in this order, then the others in
+  // the order their figures came: random, when repetitions are interleaved.
+  explicit SideBySideReporter(std::vector<std::string> order = {}) : order_(std::move(order)) {}
+
   void ReportRuns(const std::vector<Run> &reports) override;
   void Finalize() override;
 
  private:
-  struct Pair {
+  struct Figures {
     double library = 0.0;
     double reference = 0.0;
+    double baseline = 0.0;
   };
+  void printTable(const char *title, const char *firstName, double Figures::*first, const char *secondName,
+                  double Figures::*second, const char *ratioName);
+
   std::vector<std::string> order_;
-  std::map<std::string, Pair> pairs_;
+  std::map<std::string, Figures> figures_;
 };
 
 }  // namespace tavrel8_bench

@@ -12,6 +12,7 @@
 #include "support/agreement.h"
 #include "support/boundary_inputs.h"
 #include "support/generated_inputs.h"
+#include "support/text_forms.h"
 
 namespace tavrel8_test {
 namespace {
@@ -64,28 +65,8 @@ class Differential : public ::testing::Test {
   long long failures_ = 0;
 };
 
-// Which text forms an input reached, by the oracle's texts: a generator that
-// stopped reaching one would leave that form untested without failing.
-std::string limitForm(const OraclePercentage &oracle) {
-  const int e = oracle.limitExponent;
-  std::string form = e >= 2    ? "limit exponential, large"
-                     : e <= -5 ? "limit exponential, small"
-                               : "limit exponent " + std::to_string(e);
-  return oracle.limitCount == 100 ? form + ", count 100" : form;
-}
-
-std::string deviationForm(const char *text) {
-  const std::string t = text;
-  const std::size_t minus = t.find('-');
-  const bool negative = minus != std::string::npos && minus < t.find('e');  // not the exponent's sign
-  const std::string sign = negative ? "negative" : "positive";
-  if (t[0] == '>') return "deviation overflow, " + sign;
-  if (t.find('e') != std::string::npos || t.find("nan") != std::string::npos) return "deviation exponential, " + sign;
-  const std::size_t point = t.find('.');
-  return "deviation " + sign +
-         (point == std::string::npos ? " whole" : ", decimals " + std::to_string(t.size() - point - 1));
-}
-
+// Which text forms the inputs reached (support/text_forms.h): a generator
+// that stopped reaching one would leave that form untested without failing.
 void expectEveryForm(const std::map<std::string, long long> &reached) {
   const std::string required[] = {"limit exponent -4",
                                   "limit exponent -3",

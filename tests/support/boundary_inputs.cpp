@@ -22,10 +22,6 @@ std::uint64_t powerOf(std::uint64_t base, int exponent) {
   return result;
 }
 
-double fromText(const char *text) {
-  return std::strtod(text, nullptr);
-}
-
 // Visits every stride-th of `count` ties first + i step, i = 0, 1, ...,
 // counting across calls in `position`.
 struct TieVisitor {

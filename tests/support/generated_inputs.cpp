@@ -12,10 +12,6 @@
 namespace tavrel8_test {
 namespace {
 
-double fromText(const char *text) {
-  return std::strtod(text, nullptr);
-}
-
 std::uint64_t powerOf(std::uint64_t base, int exponent) {
   std::uint64_t result = 1;
   while (exponent-- > 0) result *= base;
@@ -29,6 +25,16 @@ std::uint64_t environmentNumber(const char *name, std::uint64_t fallback) {
 }
 
 }  // namespace
+
+double fromText(const char *text) {
+  return std::strtod(text, nullptr);
+}
+
+double decimalNumber(unsigned long long mantissa, int exponent) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%llue%d", mantissa, exponent);
+  return fromText(text);
+}
 
 std::string describe(const AbsoluteInput &in) {
   return "absolute check(value " + exact(in.value) + ", reference " + exact(in.reference) + ", limit " +

@@ -40,18 +40,29 @@ class InputGenerator {
   double nonFinite();                  // +-inf, NaN
   double anyValue();                   // a mix of the above
 
+  // The draws the kinds are made of, for generators built on this one.
   std::uint64_t below(std::uint64_t n) { return random_() % n; }
   bool chance(double p) { return unit() < p; }
+  double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }  // [0, 1)
+  int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint64_t>(high - low + 1))); }
+  double withRandomSign(double x, double negativeShare = 0.5) { return chance(negativeShare) ? -x : x; }
+  double ulpsAway(double x, int maxUlps);  // x moved by 0 to maxUlps ulps either way
 
  private:
-  double unit() { return static_cast<double>(random_() >> 11) * 0x1p-53; }
-  int between(int low, int high) { return low + static_cast<int>(below(static_cast<std::uint64_t>(high - low + 1))); }
-  double withRandomSign(double x) { return chance(0.5) ? -x : x; }
-  double ulpsAway(double x, int maxUlps);
   double nearCountBoundary(double reference, double scale, double limitPercent);
 
   std::mt19937_64 random_;
 };
+
+// The double nearest to a decimal text, through strtod, which rounds
+// correctly (pow(10, n) does not everywhere).
+double fromText(const char *text);
+// The double nearest to mantissa × 10^exponent.
+double decimalNumber(unsigned long long mantissa, int exponent);
+// The double nearest to 10^exponent.
+inline double tenToThe(int exponent) {
+  return decimalNumber(1, exponent);
+}
 
 // An input as a failure message shows it, every double exactly.
 std::string describe(const AbsoluteInput &in);
