@@ -5,9 +5,12 @@
 #ifndef TAVREL8_CONSTEXPR_PRINTF_H
 #define TAVREL8_CONSTEXPR_PRINTF_H
 
+#include <limits>
+
 namespace tavrel8 {
 
-// Room for the longest fixed-form text, " 0.000dd" or "> -100.0", and more.
+// Room for a text of 15 characters, which is more than any form needs: the
+// longest fixed-form texts, " 0.000dd" and "> -100.0", have 8.
 inline constexpr int kLongestPrintedText = 15;
 
 struct PrintedText {
@@ -24,7 +27,7 @@ constexpr bool isDigit(char c) {
 // The decimal digits of |n|, least significant first; negative n is taken
 // apart digit by digit so that the most negative int needs no negation.
 struct Digits {
-  char digit[12] = {};
+  char digit[std::numeric_limits<int>::digits10 + 1] = {};
   int count = 0;
 };
 constexpr Digits digitsOf(int n) {
