@@ -42,6 +42,22 @@ constexpr DigitPairs kDigitPairs = [] {
   return pairs;
 }();
 
+// "0.0" to "9.9", by the two digits as one number: the digits and the point
+// in one copy.
+constexpr std::size_t kMantissaLength = 3;
+struct Mantissas {
+  char mantissa[100][kMantissaLength];
+};
+constexpr Mantissas kMantissas = [] {
+  Mantissas mantissas{};
+  for (int n = 0; n < 100; ++n) {
+    mantissas.mantissa[n][0] = kDigitPairs.pair[n][0];
+    mantissas.mantissa[n][1] = '.';
+    mantissas.mantissa[n][2] = kDigitPairs.pair[n][1];
+  }
+  return mantissas;
+}();
+
 // "e-99" to "e+99", by exponent + 99: the common exponents in one copy.
 constexpr int kLargestTwoDigitExponent = 99;
 struct ExponentSuffixes {
@@ -93,11 +109,8 @@ char *writeShortScientific(double x, char *destination) {
   char *next = destination;
   *next = '-';
   next += x < 0.0 ? 1 : 0;
-  const char *pair = kDigitPairs.pair[digits];
-  next[0] = pair[0];
-  next[1] = '.';
-  next[2] = pair[1];
-  return writeExponent(exponent, next + 3);
+  std::memcpy(next, kMantissas.mantissa[digits], kMantissaLength);
+  return writeExponent(exponent, next + kMantissaLength);
 }
 
 }  // namespace tavrel8

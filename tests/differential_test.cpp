@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "oracle/c_library_oracle.h"
 #include "support/agreement.h"
@@ -164,6 +165,36 @@ TEST_F(Differential, PercentageCheckAgreesAtThreeAndTwoDigitTies) {
 // boundary of the limit's resolution, up to counts next to 2^31.
 TEST_F(Differential, PercentageCheckAgreesAtTheEdgesOfEveryTextForm) {
   for (const PercentageInput &in : textFormEdges()) checkPercentage(in);
+}
+
+// Every fixed-form text the check writes: each limit count of each limit
+// exponent with a fixed form (and its carry), and at each, deviations of
+// every count of both signs at the limit's resolution and at 10 and 100 times
+// it, which the reduction brings to the next decades' forms and the overflow.
+TEST_F(Differential, PercentageCheckAgreesOnEveryFixedFormText) {
+  constexpr int kFirstFixedLimitExponent = -4;
+  constexpr int kLastFixedLimitExponent = 1;
+  // Limit counts are 10 to 99, 0 for a zero limit, and 100 where three
+  // digits of 995 to 999 carry.
+  constexpr int kCarriedLimitDigits = 996;
+  constexpr int kDeviationCounts = 100;
+  const int reductions[] = {1, 10, 100};
+  for (int e = kFirstFixedLimitExponent; e <= kLastFixedLimitExponent; ++e) {
+    std::vector<double> limits = {0.0};
+    for (int count = 10; count <= 99; ++count)
+      limits.push_back(scanDouble((std::to_string(count) + "e" + std::to_string(e - 1)).c_str()));
+    limits.push_back(scanDouble((std::to_string(kCarriedLimitDigits) + "e" + std::to_string(e - 2)).c_str()));
+    for (const double limit : limits) {
+      for (const int reduction : reductions) {
+        for (int count = 0; count < kDeviationCounts; ++count) {
+          // scale 100 and reference 0: the value is the percentage.
+          const std::string percentage = std::to_string(count * reduction) + "e" + std::to_string(e - 1);
+          checkPercentage({100.0, 0.0, scanDouble(percentage.c_str()), limit});
+          checkPercentage({100.0, 0.0, -scanDouble(percentage.c_str()), limit});
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
