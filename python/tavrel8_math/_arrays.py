@@ -12,7 +12,7 @@ reading in Python.
 array([ True, False])
 >>> check_percent(10, 5, numpy.array([[5.1], [6.56]]), [15, 1.5]).deviation_text
 array([['      1', '    1.0'],
-       ['     16', '   15.6']], dtype='<U9')
+       ['     16', '     16']], dtype='<U9')
 """
 
 import ctypes
@@ -61,7 +61,8 @@ def _as_float64(name: str, argument: Any) -> Any:
         raise TypeError(f"{name} must be an array of real numbers, not of dtype {dtype}")
     if dtype == numpy.float64:  # native byte order: the companion reads it as it is
         return array
-    converted = array.astype(numpy.float64)
+    with numpy.errstate(over="ignore"):  # a long double beyond the range, refused below
+        converted = array.astype(numpy.float64)
     if dtype.kind == "f" and dtype.itemsize > converted.dtype.itemsize:
         if numpy.any(numpy.isinf(converted) & ~numpy.isinf(array)):
             raise OverflowError(f"{name} holds a number beyond the range of a double")

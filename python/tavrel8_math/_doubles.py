@@ -59,7 +59,9 @@ def as_double(name: str, number: Any) -> float:
         raise TypeError(f"{name} must be a real number, not {type(number).__name__}") from None
     except OverflowError:
         raise OverflowError(f"{name} is beyond the range of a double: {number!r}") from None
-    except ValueError as error:  # Decimal's signalling NaN, say
+    except ValueError as error:  # Decimal's signalling NaN, say, or a buffer float() takes for text
+        if _is_array_like(number):
+            raise ArrayArgument(name, f"{name} must be a real number, not {type(number).__name__}") from None
         raise ValueError(f"{name} cannot be a double: {error}") from None
     # Decimal and numpy's long double turn a finite number beyond the range
     # into an infinity, which no longer equals it.
