@@ -1,14 +1,17 @@
 #!/bin/sh
-# Usage: python_wheel_test.sh SOURCE_DIR LIBRARY WORK_DIR
-# The Python module as a pip user has it: builds the wheel with LIBRARY
-# (scripts/build-python-wheel), installs it into a fresh venv of PYTHON (the
-# distribution's Python, whose pytest the venv sees), and runs there the
-# module's tests and python_user_test.py under pytest, with no variable
-# telling the module where its library is.
+# Usage: python_wheel_test.sh SOURCE_DIR LIBRARY COMPANION WORK_DIR
+# The Python module as a pip user has it: builds the wheel with LIBRARY and
+# the companion library for arrays COMPANION (scripts/build-python-wheel),
+# installs it into a fresh venv of PYTHON (the distribution's Python, whose
+# pytest, numpy and pandas the venv sees), and runs there the module's tests,
+# the array tests among them, and python_user_test.py under pytest, with no
+# variable telling the module where its libraries are. A missing numpy or
+# pandas fails the array tests rather than skipping them.
 set -eu
 source=$1
 library=$2
-work=$3
+companion=$3
+work=$4
 python=${PYTHON:?PYTHON names the interpreter}
 
 fail() {
@@ -23,7 +26,7 @@ run_logged() {  # run_logged COMMAND...: quiet unless it fails
 [ -x "$python" ] || fail "no Python at $python"
 rm -rf "$work"
 mkdir -p "$work"
-run_logged env PYTHON="$python" "$source/scripts/build-python-wheel" "$library" "$work/dist"
+run_logged env PYTHON="$python" "$source/scripts/build-python-wheel" "$library" "$work/dist" "$companion"
 platform=$("$python" -c 'import sysconfig; print(sysconfig.get_platform().replace("-", "_").replace(".", "_"))')
 version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' "$source/python/tavrel8_math/__init__.py")
 wheel=$work/dist/tavrel8_math-$version-py3-none-$platform.whl
@@ -33,6 +36,7 @@ run_logged "$python" -m venv --system-site-packages "$work/venv"
 run_logged "$work/venv/bin/python" -m pip install --no-index --no-build-isolation "$wheel"
 # From the work folder, where neither the source tree nor a library is near.
 cd "$work"
-env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 \
+env -u TAVREL8_MATH_LIBRARY -u TAVREL8_MATH_ARRAYS_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH \
+  PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_TESTS_NEED="numpy pandas" \
   "$work/venv/bin/python" -m pytest -p pytester -p no:cacheprovider -v -rs --rootdir "$source" \
   "$source/python/tests" "$source/tests/hosts/python_user_test.py"
