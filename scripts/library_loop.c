@@ -35,8 +35,10 @@ static double seconds(void) {
 int main(int argc, char **argv) {
   int percent = argc == 8 && strcmp(argv[4], "percent") == 0;
   if (!percent && !(argc == 7 && strcmp(argv[4], "abs") == 0)) {
-    fprintf(stderr, "usage: %s LIBRARY READINGS PASSES abs REFERENCE LIMIT\n"
-                    "       %s LIBRARY READINGS PASSES percent SCALE REFERENCE LIMIT\n", argv[0], argv[0]);
+    fprintf(stderr,
+            "usage: %s LIBRARY READINGS PASSES abs REFERENCE LIMIT\n"
+            "       %s LIBRARY READINGS PASSES percent SCALE REFERENCE LIMIT\n",
+            argv[0], argv[0]);
     return 2;
   }
   double fixed[3];
