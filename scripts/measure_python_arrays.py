@@ -15,7 +15,9 @@ a fixed seed), in interleaved rounds, it times for each check:
   - the array path: one call on all readings, per reading;
   - the library alone: library_loop.c calling the check for each reading,
     per reading (the percentage check writing both texts, as the array path
-    has it write them);
+    has it write them), the last of a few passes in a fresh process, once
+    its first passes have warmed it up as the earlier rounds warm up this
+    process;
   - the first touch of fresh output memory: numpy.empty arrays of the array
     path's outputs (bool, float64, and for the percentage two "<U9" text
     arrays: 9 or 81 bytes a reading), each filled once, per reading; the
@@ -48,21 +50,23 @@ REFERENCE, SPREAD = 5.0, 0.03
 ABS_LIMIT = 0.05
 SCALE, PERCENT_LIMIT = 10.0, 1.5
 NANOSECONDS = 1e9
+# Passes of library_loop per round: its first pass or two run slower.
+LOOP_PASSES = 3
 
 
 def compile_loop(folder):
     program = os.path.join(folder, "library_loop")
     compiler = os.environ.get("CC", "cc")
-    subprocess.run([compiler, "-O2", "-o", program, os.path.join(SOURCE, "scripts", "library_loop.c"), "-ldl"],
+    subprocess.run([compiler, "-O2", "-Wall", "-Wextra", "-Werror", "-o", program, os.path.join(SOURCE, "scripts", "library_loop.c"), "-ldl"],
                    check=True)
     return program
 
 
 def library_time(program, library, readings_file, loop_check, fixed):
-    """The library's nanoseconds per reading in one pass of library_loop."""
-    completed = subprocess.run([program, library, readings_file, "1", loop_check] + [repr(float(a)) for a in fixed],
-                               check=True, capture_output=True, text=True)
-    return float(completed.stdout.split()[0])
+    """The library's nanoseconds per reading in the last pass of library_loop."""
+    completed = subprocess.run([program, library, readings_file, str(LOOP_PASSES), loop_check]
+                               + [repr(float(a)) for a in fixed], check=True, capture_output=True, text=True)
+    return float(completed.stdout.split()[-1])
 
 
 def array_time(check, arguments):
