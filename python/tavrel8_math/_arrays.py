@@ -2,7 +2,7 @@
 
 Every argument becomes a float64 array once: a float64 array as it is,
 whatever its strides; any other real dtype converted. The arguments are
-broadcast as numpy broadcasts (np.broadcast_to views, whose repeated
+broadcast as numpy broadcasts (numpy.broadcast_to views, whose repeated
 dimensions have stride 0), and the companion walks them by their byte
 strides, calling the library's own check for each reading, with the GIL
 released (ctypes releases it around every foreign call). Nothing is made per
@@ -33,7 +33,6 @@ _REAL_KINDS = "fiu"
 _TEXT_DTYPE = "<U9"
 # What the companion returns when it ran.
 _DONE = 0
-_INT64_ARRAY = ctypes.c_int64
 
 
 def _as_float64(name: str, argument: Any) -> Any:
@@ -83,7 +82,8 @@ def _broadcast(names: Sequence[str], arguments: Sequence[Any]) -> Tuple[Tuple[in
 
 
 def _lengths(numbers: Sequence[int]) -> Any:
-    return (_INT64_ARRAY * len(numbers))(*numbers)
+    """A shape or strides as the companion takes them: an array of int64_t."""
+    return (ctypes.c_int64 * len(numbers))(*numbers)
 
 
 def _strided(arrays: Sequence[Any]) -> List[Any]:
