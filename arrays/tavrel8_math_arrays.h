@@ -9,13 +9,13 @@
  * Each input is an array of doubles given by the address of its first
  * element and its strides in bytes, one per dimension of a common shape; a
  * stride of 0 repeats an element along that dimension, which is how inputs
- * of different shapes are broadcast against each other. A shape of 0
- * dimensions is a single element (a 0-d array), and shape and strides are
- * then not read. Strides may be
- * negative, and an element need not be aligned for a double. The outputs
- * are C-contiguous over the shape (the last dimension varies fastest), and
- * each may be null. Nothing is allocated, no state is kept, and the functions
- * may be called from any number of threads at once on different outputs.
+ * of different shapes are broadcast against each other. Strides may be
+ * negative, and an element need not be aligned for a double. A shape of 0
+ * dimensions is a single element (a 0-d array); shape and strides are then
+ * not read. The outputs are C-contiguous over the shape (the last dimension
+ * varies fastest), and each may be null. Nothing is allocated, no state is
+ * kept, and the functions may be called from any number of threads at once
+ * on different outputs.
  *
  * The caller's part: for every element, each index × stride and their sum
  * over the dimensions (the element's byte offset from the first) fit in 64
