@@ -24,7 +24,7 @@ constexpr std::size_t kTextLength = TAVREL8_MATH_ARRAYS_TEXT_LENGTH;
 // whose stride is the struct's size.
 TEST(ArrayChecks, AbsoluteAgreesWithTheScalarCheckOnGeneratedInputs) {
   InputGenerator generate(runSeed());
-  std::vector<AbsoluteInput> inputs(runCount(kGeneratedInputs));
+  std::vector<AbsoluteInput> inputs(static_cast<std::size_t>(runCount(kGeneratedInputs)));
   for (AbsoluteInput &in : inputs) in = generate.absoluteInput();
   const std::int64_t shape[] = {static_cast<std::int64_t>(inputs.size())};
   const std::int64_t strides[] = {sizeof(AbsoluteInput)};
@@ -45,7 +45,7 @@ TEST(ArrayChecks, AbsoluteAgreesWithTheScalarCheckOnGeneratedInputs) {
 
 TEST(ArrayChecks, PercentageAgreesWithTheScalarCheckOnGeneratedInputs) {
   InputGenerator generate(runSeed() + 1);
-  std::vector<PercentageInput> inputs(runCount(kGeneratedInputs));
+  std::vector<PercentageInput> inputs(static_cast<std::size_t>(runCount(kGeneratedInputs)));
   for (PercentageInput &in : inputs) in = generate.percentageInput();
   const std::int64_t shape[] = {static_cast<std::int64_t>(inputs.size())};
   const std::int64_t strides[] = {sizeof(PercentageInput)};
