@@ -44,12 +44,13 @@
 #  define TAVREL8_MATH_ARRAYS_API
 #endif
 
-/* The most dimensions a shape may have: numpy's own limit. */
+/* The most dimensions a shape may have: numpy 2's limit (numpy 1 allows 32). */
 #define TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS 64
 
 /* Code units of each text in the text outputs: the 9 characters that are
  * the longest text a check writes, each widened to 32 bits and padded with
- * zeros, as a fixed-width Unicode string array ("<U9" in numpy) stores them. */
+ * zeros, as a fixed-width Unicode string array stores them: in the
+ * machine's byte order, numpy's "U9" ("<U9" on a little-endian machine). */
 #define TAVREL8_MATH_ARRAYS_TEXT_LENGTH 9
 
 /* What the functions return. */
