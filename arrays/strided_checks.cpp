@@ -1,7 +1,8 @@
 // The two entry points: each element checked by the library's own export.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "shape_validation.h"
 #include "strided_walk.h"
@@ -70,12 +71,9 @@ extern "C" int tavrel8MathArrays_checkPercent(int dimensions, const std::int64_t
                                                           deviationTexts != nullptr ? deviationText : nullptr);
         if (passed != nullptr) passed[i] = verdict == 0 ? 1 : 0;
         if (percentage != nullptr) percentage[i] = ((v - r) * kPercent) / s;
-        if (limitTexts != nullptr) {
-          tavrel8_arrays::widenText(limitText, limitTexts + i * TAVREL8_MATH_ARRAYS_TEXT_LENGTH);
-        }
-        if (deviationTexts != nullptr) {
-          tavrel8_arrays::widenText(deviationText, deviationTexts + i * TAVREL8_MATH_ARRAYS_TEXT_LENGTH);
-        }
+        const std::int64_t text = i * TAVREL8_MATH_ARRAYS_TEXT_LENGTH;
+        if (limitTexts != nullptr) tavrel8_arrays::widenText(limitText, limitTexts + text);
+        if (deviationTexts != nullptr) tavrel8_arrays::widenText(deviationText, deviationTexts + text);
       });
   return TAVREL8_MATH_ARRAYS_DONE;
 }
