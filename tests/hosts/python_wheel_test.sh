@@ -1,7 +1,7 @@
 #!/bin/sh
-# Usage: python_wheel_test.sh SOURCE_DIR LIBRARY COMPANION WORK_DIR
+# Usage: python_wheel_test.sh SOURCE_DIR LIBRARY WORK_DIR
 # The Python module as a pip user has it: builds the wheel with LIBRARY and
-# the companion library for arrays COMPANION (scripts/build-python-wheel),
+# the companion library for arrays beside it (scripts/build-python-wheel),
 # installs it into a fresh venv of PYTHON (the distribution's Python, whose
 # pytest, numpy and pandas the venv sees), and runs there the module's tests,
 # the array tests among them, and python_user_test.py under pytest, with no
@@ -10,8 +10,7 @@
 set -eu
 source=$1
 library=$2
-companion=$3
-work=$4
+work=$3
 python=${PYTHON:?PYTHON names the interpreter}
 
 fail() {
@@ -26,7 +25,7 @@ run_logged() {  # run_logged COMMAND...: quiet unless it fails
 [ -x "$python" ] || fail "no Python at $python"
 rm -rf "$work"
 mkdir -p "$work"
-run_logged env PYTHON="$python" "$source/scripts/build-python-wheel" "$library" "$work/dist" "$companion"
+run_logged env PYTHON="$python" "$source/scripts/build-python-wheel" "$library" "$work/dist"
 platform=$("$python" -c 'import sysconfig; print(sysconfig.get_platform().replace("-", "_").replace(".", "_"))')
 version=$(sed -n 's/^__version__ = "\(.*\)"$/\1/p' "$source/python/tavrel8_math/__init__.py")
 wheel=$work/dist/tavrel8_math-$version-py3-none-$platform.whl
