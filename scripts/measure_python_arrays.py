@@ -19,9 +19,11 @@ a fixed seed), in interleaved rounds, it times for each check:
     its first passes have warmed it up as the earlier rounds warm up this
     process;
   - the first touch of fresh output memory: numpy.empty arrays of the array
-    path's outputs (bool, float64, and for the percentage two "<U9" text
-    arrays: 9 or 81 bytes a reading), each filled once, per reading; the
-    array path pays it too, as every result is new memory;
+    path's outputs (bool, float64, and for the percentage the deviation
+    texts, allocated as the module does as nine 32-bit code units: 9 or 45
+    bytes a reading; a single limit's text is written once), each filled
+    once, per reading; the array path pays it too, as every result is new
+    memory;
 and prints the medians and their ratios. --brief measures fewer readings in
 fewer rounds, to show that the script works; its figures are not the
 measurement. No figure is judged here.
@@ -111,7 +113,7 @@ def main():
         ("absolute", tavrel8_math.check_abs, (readings, REFERENCE, ABS_LIMIT), ("abs", [REFERENCE, ABS_LIMIT]),
          ["?", "f8"]),
         ("percentage, both texts", tavrel8_math.check_percent, (SCALE, REFERENCE, readings, PERCENT_LIMIT),
-         ("percent", [SCALE, REFERENCE, PERCENT_LIMIT]), ["?", "f8", "<U9", "<U9"]),
+         ("percent", [SCALE, REFERENCE, PERCENT_LIMIT]), ["?", "f8", "9u4"]),
     ]
     with tempfile.TemporaryDirectory() as folder:
         program = compile_loop(folder)

@@ -54,8 +54,10 @@ class PercentArrayResult(_ArrayResult):
     passed is a bool array; scale, reference, value and limit the inputs as
     the float64 arrays checked, broadcast; limit_text and deviation_text are
     str arrays of dtype "<U9" with the library's texts, leading blanks
-    included; percentage is float64. True when it holds at least one reading
-    and every one passed.
+    included (the limit text depends on the limit alone: where the limit is
+    broadcast, its text is written once and broadcast the same way);
+    percentage is float64. True when it holds at least one reading and every
+    one passed.
     """
 
     passed: Any

@@ -31,6 +31,9 @@ _REAL_KINDS = "fiu"
 # numpy's dtype of the companion's texts: TAVREL8_MATH_ARRAYS_TEXT_LENGTH
 # code units of 32 bits each, zero-padded.
 _TEXT_DTYPE = "<U9"
+# The 32-bit code units of each text: the texts are allocated as an array of
+# them and viewed as _TEXT_DTYPE.
+_TEXT_LENGTH = 9
 # What the companion returns when it ran.
 _DONE = 0
 
@@ -101,18 +104,61 @@ def _finish(status: int, outputs: Sequence[Any]) -> None:
         output.flags.writeable = False
 
 
+def _empty_texts(shape: Tuple[int, ...]) -> Any:
+    """An uninitialised text array of shape, C-contiguous.
+
+    Allocated as code units rather than as "<U9": numpy asks the system for
+    zeroed memory for string dtypes, which comes in small pages whose first
+    touch costs more than checking the reading; a numeric array of this size
+    gets numpy's large-page advice, and the companion writes every unit.
+    """
+    return numpy.empty(shape + (_TEXT_LENGTH,), numpy.uint32).view(_TEXT_DTYPE).reshape(shape)
+
+
 def run_abs(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, deviation: Any) -> int:
     """The companion's absolute check of the broadcast inputs into C-contiguous outputs of shape; its status."""
     return int(_native.companion().absolute(len(shape), _lengths(shape), *_strided(inputs), passed.ctypes.data,
                                             deviation.ctypes.data))
 
 
+def _address(array: Any) -> Any:
+    """An output's address, or None (a null pointer: the companion skips that output)."""
+    return None if array is None else array.ctypes.data
+
+
 def run_percent(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, percentage: Any, limit_text: Any,
                 deviation_text: Any) -> int:
-    """The companion's percentage check of the broadcast inputs into C-contiguous outputs of shape; its status."""
-    return int(_native.companion().percentage(len(shape), _lengths(shape), *_strided(inputs), passed.ctypes.data,
-                                              percentage.ctypes.data, limit_text.ctypes.data,
-                                              deviation_text.ctypes.data))
+    """The companion's percentage check of the broadcast inputs into C-contiguous outputs of shape; its status.
+
+    Any output may be None.
+    """
+    return int(_native.companion().percentage(len(shape), _lengths(shape), *_strided(inputs), _address(passed),
+                                              _address(percentage), _address(limit_text), _address(deviation_text)))
+
+
+def _unbroadcast(view: Any) -> Any:
+    """The elements of a broadcast view without its repeats: one along each dimension of stride 0."""
+    return view[tuple(slice(0, 1) if stride == 0 else slice(None) for stride in view.strides)]
+
+
+# Stand-ins for the scale, reference and value where only the limit's text
+# is asked for: the limit text depends on the limit alone.
+_ANY_INPUT = numpy.zeros(())
+
+
+def _limit_texts(shape: Tuple[int, ...], limit: Any) -> Any:
+    """The library's limit text for each element of the broadcast limit, as an array of shape.
+
+    The limit text depends on the limit alone, so a limit repeated along
+    some dimensions (a single limit for a column of readings) is written
+    once per distinct element, and the result repeats it the same way:
+    less work and memory than a text per reading.
+    """
+    distinct = _unbroadcast(limit)
+    texts = _empty_texts(distinct.shape)
+    inputs = [numpy.broadcast_to(_ANY_INPUT, distinct.shape)] * 3 + [distinct]
+    _finish(run_percent(distinct.shape, inputs, None, None, texts, None), (texts,))
+    return numpy.broadcast_to(texts, shape)
 
 
 def check_abs(value: Any, reference: Any, limit: Any) -> AbsArrayResult:
@@ -127,7 +173,6 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Percent
     """check_percent for arguments of which at least one is an array."""
     shape, inputs = _broadcast(("scale", "reference", "value", "limit"), (scale, reference, value, limit))
     passed, percentage = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
-    limit_text, deviation_text = numpy.empty(shape, _TEXT_DTYPE), numpy.empty(shape, _TEXT_DTYPE)
-    _finish(run_percent(shape, inputs, passed, percentage, limit_text, deviation_text),
-            (passed, percentage, limit_text, deviation_text))
+    limit_text, deviation_text = _limit_texts(shape, inputs[3]), _empty_texts(shape)
+    _finish(run_percent(shape, inputs, passed, percentage, None, deviation_text), (passed, percentage, deviation_text))
     return PercentArrayResult(passed, *inputs, limit_text, deviation_text, percentage)
