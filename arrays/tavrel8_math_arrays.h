@@ -10,10 +10,19 @@
  * element and its strides in bytes, one per dimension of a common shape; a
  * stride of 0 repeats an element along that dimension, which is how inputs
  * of different shapes are broadcast against each other. Strides may be
- * negative. The outputs are C-contiguous over the shape (the last dimension
+ * negative, and an element need not be aligned for a double. A shape of 0
+ * dimensions is a single element (a 0-d array); shape and strides are then
+ * not read. The outputs are C-contiguous over the shape (the last dimension
  * varies fastest), and each may be null. Nothing is allocated, no state is
  * kept, and the functions may be called from any number of threads at once
  * on different outputs.
+ *
+ * The caller's part: for every element, each index × stride and their sum
+ * over the dimensions (the element's byte offset from the first) fit in 64
+ * bits and address memory of that input; each output that is not null holds
+ * an element for every element of the shape; no output overlaps an input or
+ * another output. A call with no element, or with every output null, reads
+ * and writes nothing.
  *
  * The functions use the C calling convention on every platform (also on
  * 32-bit Windows, where the library's own checks are __stdcall).
@@ -35,19 +44,22 @@
 #  define TAVREL8_MATH_ARRAYS_API
 #endif
 
-/* The most dimensions a shape may have: numpy's own limit. */
+/* The most dimensions a shape may have: numpy 2's limit (numpy 1 allows 32). */
 #define TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS 64
 
 /* Code units of each text in the text outputs: the 9 characters that are
  * the longest text a check writes, each widened to 32 bits and padded with
- * zeros, as a fixed-width Unicode string array ("<U9" in numpy) stores them. */
+ * zeros, as a fixed-width Unicode string array stores them: in the
+ * machine's byte order, numpy's "U9" ("<U9" on a little-endian machine). */
 #define TAVREL8_MATH_ARRAYS_TEXT_LENGTH 9
 
 /* What the functions return. */
 #define TAVREL8_MATH_ARRAYS_DONE 0
-/* dimensions is negative or above TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS, a
- * length is negative, or an input or a stride list is null while the shape
- * holds elements: nothing was written. */
+/* dimensions is negative or above TAVREL8_MATH_ARRAYS_MAX_DIMENSIONS, shape
+ * is null while dimensions is not 0, a length is negative, an output that is
+ * not null would need more bytes than fit in a ptrdiff_t (with every output
+ * null: more elements than fit in an int64_t), or an input or a stride list
+ * is null while the shape holds elements: nothing was written. */
 #define TAVREL8_MATH_ARRAYS_BAD_SHAPE (-1)
 
 #ifdef __cplusplus

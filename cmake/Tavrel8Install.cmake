@@ -1,5 +1,5 @@
 # Install layout, under the GNUInstallDirs paths: the shared library with its
-# SONAME links, the header, a CMake package, a pkg-config file, the checker
+# SONAME links and beside it its companion of the array checks, the header, a CMake package, a pkg-config file, the checker
 # tavrel8-check and the Python module. Every file that names a path names it
 # relative to its own place, so an installed tree works wherever it is
 # unpacked: a --prefix, a DESTDIR, the .deb or the Windows .zip.
@@ -24,6 +24,15 @@ install(TARGETS tavrel8_math EXPORT tavrel8_mathTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 install(FILES include/tavrel8_math.h DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+if(TARGET tavrel8_math_arrays)
+  # The Python module's array checks, beside the library, where the module
+  # looks for them: the file the loader takes alone, since only ctypes loads
+  # it (no header, no link for a linker, no import library).
+  install(TARGETS tavrel8_math_arrays
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" NAMELINK_SKIP
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT tavrel8_math_arrays_import EXCLUDE_FROM_ALL)
+endif()
 if(WIN32)
   # Beside the import library, for linkers that make their own from it.
   install(FILES tavrel8_math.def DESTINATION "${CMAKE_INSTALL_LIBDIR}")

@@ -1,5 +1,6 @@
 # Binary packages of what Tavrel8Install installs: `cpack` in a build folder
-# makes a .deb on Linux and a .zip on Windows (the DLL, the import libraries,
+# makes a .deb on Linux and a .zip on Windows (the DLL and its companion of
+# the array checks, the import libraries,
 # tavrel8_math.def, the header, the checker, the CMake and pkg-config files).
 set(CPACK_PACKAGE_NAME "tavrel8_math")
 set(CPACK_PACKAGE_VENDOR "tavrel8_math")

@@ -13,6 +13,12 @@ assert_abs and assert_percent raise an AssertionError that tells the
 numbers; pass_window_abs and pass_window_percent give the lowest and highest
 value that passes.
 
+The checks and assertions also take numpy arrays and array-likes (lists,
+pandas Series) for any argument, broadcast as numpy broadcasts, and then
+return an AbsArrayResult or PercentArrayResult of numpy arrays, true when
+every reading passed; the companion library tavrel8_math_arrays, beside the
+library, runs the readings in native code. numpy is needed for arrays only.
+
 The library is loaded at the first check, from the first of these places
 that has it:
 
@@ -28,20 +34,22 @@ that has it:
 If none has it, LibraryNotFoundError names every place that was tried.
 """
 
+from ._array_results import AbsArrayResult, PercentArrayResult
 from ._assertions import assert_abs, assert_percent
 from ._checks import check_abs, check_percent, library_path
-from ._loader import ENVIRONMENT_VARIABLE, LibraryNotFoundError
+from ._loader import COMPANION_ENVIRONMENT_VARIABLE, ENVIRONMENT_VARIABLE, LibraryNotFoundError
 from ._pass_window import pass_window_abs, pass_window_percent
 from ._results import AbsResult, PercentResult
 
 __all__ = [
     "check_abs", "check_percent", "assert_abs", "assert_percent", "pass_window_abs", "pass_window_percent",
-    "AbsResult", "PercentResult", "library_path", "LibraryNotFoundError", "ENVIRONMENT_VARIABLE",
+    "AbsResult", "PercentResult", "AbsArrayResult", "PercentArrayResult", "library_path", "LibraryNotFoundError",
+    "ENVIRONMENT_VARIABLE", "COMPANION_ENVIRONMENT_VARIABLE",
 ]
 # The package's own version, apart from the library's 1.0.0: 2.0 made the
-# results objects whose truth is the verdict.
-__version__ = "2.0.0"
+# results objects whose truth is the verdict, 2.1 added arrays.
+__version__ = "2.1.0"
 
-for _public in (AbsResult, PercentResult, LibraryNotFoundError):
+for _public in (AbsResult, PercentResult, AbsArrayResult, PercentArrayResult, LibraryNotFoundError):
     _public.__module__ = __name__
 del _public

@@ -1,29 +1,75 @@
 """The checks as assertions for tests: an AssertionError that tells the numbers, or the result."""
 
-from typing import SupportsFloat
+from typing import Any, List, Union
 
+from ._array_results import AbsArrayResult, PercentArrayResult
 from ._checks import check_abs, check_percent
 from ._results import AbsResult, PercentResult
 
+# How many failed readings of an array a message shows: enough to see a
+# pattern, few enough to read.
+_FAILURES_SHOWN = 5
 
-def assert_abs(value: SupportsFloat, reference: SupportsFloat, limit: SupportsFloat) -> AbsResult:
+
+def _abs_failure(value: float, reference: float, limit: float, deviation: float) -> str:
+    return f"value {value!r} is not within limit {limit!r} of reference {reference!r}: deviation {deviation!r}"
+
+
+def _percent_failure(scale: float, reference: float, value: float, limit: float, limit_text: str,
+                     deviation_text: str, percentage: float) -> str:
+    return (f"value {value!r} is not within limit {limit!r}% of scale {scale!r} of reference {reference!r}: "
+            f"deviation_text {deviation_text!r}, limit_text {limit_text!r} (percentage {percentage!r})")
+
+
+def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str, fields: List[str],
+                   failure: Any) -> str:
+    """How many readings of result failed out of how many, and the first few with their positions."""
+    passed = result.passed
+    if passed.size == 0:
+        return f"no reading was checked: the arguments of {check} broadcast to the empty shape {result.shape}"
+    failed = (~passed).ravel().nonzero()[0]
+    lines = [f"{len(failed)} of {passed.size} readings failed {check}, shape {result.shape}:"]
+    for flat in failed[:_FAILURES_SHOWN].tolist():
+        position = tuple(int(index) for index in _position(flat, result.shape))
+        numbers = [getattr(result, field)[position].item() for field in fields]
+        lines.append(f"  at {position}: {failure(*numbers)}")
+    if len(failed) > _FAILURES_SHOWN:
+        lines.append(f"  and {len(failed) - _FAILURES_SHOWN} more")
+    return "\n".join(lines)
+
+
+def _position(flat: int, shape: Any) -> List[int]:
+    """The index tuple of element flat of a C-ordered array of shape."""
+    position = []
+    for length in reversed(shape):
+        flat, index = divmod(flat, length)
+        position.append(index)
+    return position[::-1]
+
+
+def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
     """check_abs's result if it passed, else AssertionError with the value, reference, limit and deviation.
 
     >>> assert_abs(99.0, 5.0, 0.05)
     Traceback (most recent call last):
     ...
     AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0
+
+    For arrays it passes when every reading passed and there is at least
+    one; the error tells how many failed out of how many and the first few
+    with their positions, or that no reading was checked.
     """
     __tracebackhide__ = True  # pytest shows the caller's line, not this one
     result = check_abs(value, reference, limit)
     if not result:
-        raise AssertionError(f"value {result.value!r} is not within limit {result.limit!r} of reference "
-                             f"{result.reference!r}: deviation {result.deviation!r}")
+        if isinstance(result, AbsArrayResult):
+            raise AssertionError(_array_message(result, "check_abs", ["value", "reference", "limit", "deviation"],
+                                                _abs_failure))
+        raise AssertionError(_abs_failure(result.value, result.reference, result.limit, result.deviation))
     return result
 
 
-def assert_percent(scale: SupportsFloat, reference: SupportsFloat, value: SupportsFloat,
-                   limit: SupportsFloat) -> PercentResult:
+def assert_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[PercentResult, PercentArrayResult]:
     """check_percent's result if it passed, else AssertionError with the inputs and both texts.
 
     >>> assert_percent(10, 5, 6.56, 15)
@@ -31,12 +77,17 @@ def assert_percent(scale: SupportsFloat, reference: SupportsFloat, value: Suppor
     ...
     AssertionError: value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', \
 limit_text '    15' (percentage 15.599999999999998)
+
+    For arrays, as assert_abs: every reading must pass, and there must be one.
     """
     __tracebackhide__ = True
     result = check_percent(scale, reference, value, limit)
     if not result:
-        raise AssertionError(
-            f"value {result.value!r} is not within limit {result.limit!r}% of scale {result.scale!r} of reference "
-            f"{result.reference!r}: deviation_text {result.deviation_text!r}, limit_text {result.limit_text!r} "
-            f"(percentage {result.percentage!r})")
+        if isinstance(result, PercentArrayResult):
+            raise AssertionError(_array_message(
+                result, "check_percent",
+                ["scale", "reference", "value", "limit", "limit_text", "deviation_text", "percentage"],
+                _percent_failure))
+        raise AssertionError(_percent_failure(result.scale, result.reference, result.value, result.limit,
+                                              result.limit_text, result.deviation_text, result.percentage))
     return result

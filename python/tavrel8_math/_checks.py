@@ -1,12 +1,18 @@
-"""The library's two checks, loaded at the first call, with Python arguments and results."""
+"""The library's two checks, loaded at the first call, with Python arguments and results.
+
+Single numbers take the scalar path: one call of the library's check. An
+argument that is an array or a list takes the array path (_arrays, which
+needs numpy), found by the TypeError the scalar conversion raises for it,
+so that single numbers pay nothing for arrays.
+"""
 
 import ctypes
-import os
-import threading
-from typing import Callable, NamedTuple, Optional, SupportsFloat
+from types import ModuleType
+from typing import Any, Union
 
-from . import _loader
-from ._doubles import as_double, ieee_divide
+from . import _native
+from ._array_results import AbsArrayResult, PercentArrayResult
+from ._doubles import ArrayArgument, as_double, ieee_divide
 from ._results import AbsResult, PercentResult
 
 # TAVREL8_MATH_TEXT_CAPACITY of the C header: room for any text the
@@ -14,45 +20,36 @@ from ._results import AbsResult, PercentResult
 _TEXT_CAPACITY = 16
 # The percentage's factor: hundredths of the scale.
 _PERCENT = 100.0
-_PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
-
-
-class _Library(NamedTuple):
-    path: str
-    absolute: Callable[..., int]
-    percentage: Callable[..., int]
-
-
-_lock = threading.Lock()
-_library: Optional[_Library] = None
-
-
-def _loaded() -> _Library:
-    global _library
-    with _lock:
-        if _library is None:
-            places = _loader.candidates(os.environ, _PACKAGE_FOLDER, installed=_loader.installed_relative_path())
-            library, path = _loader.load(places, _loader.loader_for())
-            _library = _Library(path, *_loader.declare(library))
-        return _library
 
 
 def library_path() -> str:
     """The path or name the library was loaded from, loading it if need be."""
-    return _loaded().path
+    return _native.library().path
 
 
 def abs_exceeds(value: float, reference: float, limit: float) -> bool:
     """The absolute check's verdict alone, for doubles."""
-    return _loaded().absolute(value, reference, limit, None) != 0
+    return _native.library().absolute(value, reference, limit, None) != 0
 
 
 def percent_exceeds(scale: float, reference: float, value: float, limit: float) -> bool:
     """The percentage check's verdict alone, for doubles."""
-    return _loaded().percentage(scale, reference, value, limit, None, None) != 0
+    return _native.library().percentage(scale, reference, value, limit, None, None) != 0
 
 
-def check_abs(value: SupportsFloat, reference: SupportsFloat, limit: SupportsFloat) -> AbsResult:
+def _array_path(array: ArrayArgument) -> ModuleType:
+    """The array checks, or an error saying that the array argument needs numpy."""
+    try:
+        from . import _arrays
+    except ImportError as error:
+        if error.name != "numpy":
+            raise
+        raise ModuleNotFoundError(f"{array.name} is an array: checking arrays needs numpy, which cannot be imported "
+                                  f"({error})", name="numpy") from error
+    return _arrays
+
+
+def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
     """Is the absolute deviation of value from reference within limit?
 
     value and reference are each rounded to seven significant digits first,
@@ -60,21 +57,30 @@ def check_abs(value: SupportsFloat, reference: SupportsFloat, limit: SupportsFlo
     noise far below the seventh digit never fails a check. A negative limit
     fails every pair; NaN anywhere fails unless value == reference.
 
-    The result is true when the check passed; its deviation is
-    |rounded value - rounded reference|, whatever the verdict.
+    For numbers the result is an AbsResult, true when the check passed; its
+    deviation is |rounded value - rounded reference|, whatever the verdict.
 
     >>> check_abs(123456789, 123456700, 0)
     AbsResult(passed=False, value=123456789.0, reference=123456700.0, limit=0.0, deviation=100.0)
     >>> bool(check_abs(1.1, 1.0, 0.1))
     True
+
+    Any argument may be a numpy array or an array-like (a list, a pandas
+    Series); the arguments are broadcast against each other as numpy
+    broadcasts, and the result is an AbsArrayResult of arrays of that shape,
+    true when it holds at least one reading and every one passed.
     """
-    value_, reference_, limit_ = as_double("value", value), as_double("reference", reference), as_double("limit", limit)
+    try:
+        value_, reference_, limit_ = as_double("value", value), as_double("reference", reference), as_double("limit", limit)
+    except ArrayArgument as array:
+        return _array_path(array).check_abs(value, reference, limit)
     deviation = ctypes.c_double()
-    exceeds = _loaded().absolute(value_, reference_, limit_, ctypes.byref(deviation))
+    exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_,
+                                                                     ctypes.byref(deviation))
     return AbsResult(passed=exceeds == 0, value=value_, reference=reference_, limit=limit_, deviation=deviation.value)
 
 
-def check_percent(scale: SupportsFloat, reference: SupportsFloat, value: SupportsFloat, limit: SupportsFloat) -> PercentResult:
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
     The limit is rounded to two significant digits and the deviation
@@ -83,20 +89,29 @@ def check_percent(scale: SupportsFloat, reference: SupportsFloat, value: Support
     reference; a zero, negative, infinite or NaN limit fails every value that
     differs from reference.
 
-    The result is true when the check passed. limit_text and deviation_text
-    are the rounded limit and deviation as the library writes them for a
-    report, right-aligned with leading blanks, at most 9 characters each
-    ("   1.5", ">100.0", "1.5e-05"); percentage is the unrounded deviation.
+    For numbers the result is a PercentResult, true when the check passed.
+    limit_text and deviation_text are the rounded limit and deviation as the
+    library writes them for a report, right-aligned with leading blanks, at
+    most 9 characters each ("   1.5", ">100.0", "1.5e-05"); percentage is
+    the unrounded deviation.
 
     >>> check_percent(10, 5, 6.56, 15)  # doctest: +NORMALIZE_WHITESPACE
     PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0,
                   limit_text='    15', deviation_text='     16', percentage=15.599999999999998)
+
+    Any argument may be a numpy array or an array-like, broadcast as numpy
+    broadcasts; the result is then a PercentArrayResult of arrays of that
+    shape, its texts str arrays of dtype "<U9".
     """
-    scale_, reference_ = as_double("scale", scale), as_double("reference", reference)
-    value_, limit_ = as_double("value", value), as_double("limit", limit)
+    try:
+        scale_, reference_ = as_double("scale", scale), as_double("reference", reference)
+        value_, limit_ = as_double("value", value), as_double("limit", limit)
+    except ArrayArgument as array:
+        return _array_path(array).check_percent(scale, reference, value, limit)
     limit_text = ctypes.create_string_buffer(_TEXT_CAPACITY)
     deviation_text = ctypes.create_string_buffer(_TEXT_CAPACITY)
-    exceeds = _loaded().percentage(scale_, reference_, value_, limit_, limit_text, deviation_text)
+    exceeds = (_native.loaded_library or _native.library()).percentage(scale_, reference_, value_, limit_, limit_text,
+                                                                       deviation_text)
     return PercentResult(passed=exceeds == 0, scale=scale_, reference=reference_, value=value_, limit=limit_,
                          limit_text=limit_text.value.decode("ascii"), deviation_text=deviation_text.value.decode("ascii"),
                          percentage=ieee_divide((value_ - reference_) * _PERCENT, scale_))

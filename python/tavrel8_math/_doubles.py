@@ -8,27 +8,60 @@ from typing import Any
 _REFUSED_DTYPE_KINDS = ("b", "c")
 
 
+class ArrayArgument(TypeError):
+    """An argument that is an array or a sequence of numbers rather than one number.
+
+    The checks take it to their array path; whatever takes single numbers
+    only (the pass windows) lets it rise as the TypeError it is.
+    """
+
+    def __init__(self, name: str, message: str) -> None:
+        super().__init__(message)
+        self.name = name
+
+
+def _is_array_like(number: Any) -> bool:
+    """Would numpy read number as an array: a list, a tuple, an object with numpy's array protocols or a buffer?"""
+    if isinstance(number, (list, tuple)) or hasattr(number, "__array__") or hasattr(number, "__array_interface__"):
+        return True
+    try:
+        memoryview(number)
+    except TypeError:
+        return False
+    return True
+
+
 def as_double(name: str, number: Any) -> float:
     """number as a double, or an error that names the argument name.
 
     Any real number is taken: float, int, Fraction, Decimal, numpy's scalars
-    and 0-d arrays. Refused: text, booleans, complex numbers, lists and arrays
-    of one or more dimensions (TypeError), and a finite number beyond the range
-    of a double (OverflowError), which float() would make an infinity.
+    and 0-d arrays. Refused: text, booleans, complex numbers (TypeError), and
+    a finite number beyond the range of a double (OverflowError), which
+    float() would make an infinity. Arrays of one or more dimensions, lists,
+    tuples and buffers raise ArrayArgument, a TypeError.
     """
-    kind = getattr(getattr(number, "dtype", None), "kind", None)
-    if isinstance(number, (bool, complex, str, bytes, bytearray)) or kind in _REFUSED_DTYPE_KINDS:
+    if type(number) is float:  # the usual argument: nothing to refuse
+        return number
+    if isinstance(number, (bool, complex, str, bytes, bytearray)):
         raise TypeError(f"{name} must be a real number, not {type(number).__name__}")
     dimensions = getattr(number, "ndim", 0)
     if dimensions != 0:
-        raise TypeError(f"{name} must be a single real number, not an array of shape {getattr(number, 'shape', '?')}")
+        raise ArrayArgument(name, f"{name} must be a single real number, not an array of shape "
+                                  f"{getattr(number, 'shape', '?')}")
+    kind = getattr(getattr(number, "dtype", None), "kind", None)
+    if kind in _REFUSED_DTYPE_KINDS:
+        raise TypeError(f"{name} must be a real number, not {type(number).__name__}")
     try:
         converted = float(number)
     except TypeError:
+        if _is_array_like(number):
+            raise ArrayArgument(name, f"{name} must be a real number, not {type(number).__name__}") from None
         raise TypeError(f"{name} must be a real number, not {type(number).__name__}") from None
     except OverflowError:
         raise OverflowError(f"{name} is beyond the range of a double: {number!r}") from None
-    except ValueError as error:  # Decimal's signalling NaN, say
+    except ValueError as error:  # Decimal's signalling NaN, say, or a buffer float() takes for text
+        if _is_array_like(number):
+            raise ArrayArgument(name, f"{name} must be a real number, not {type(number).__name__}") from None
         raise ValueError(f"{name} cannot be a double: {error}") from None
     # Decimal and numpy's long double turn a finite number beyond the range
     # into an infinity, which no longer equals it.

@@ -1,4 +1,4 @@
-"""Finding and loading the native library, and declaring its two functions."""
+"""Finding and loading the native library and its companion for arrays, and declaring their functions."""
 
 import ctypes
 import ctypes.util
@@ -9,6 +9,10 @@ from typing import Callable, List, Mapping, Optional, Tuple
 ENVIRONMENT_VARIABLE = "TAVREL8_MATH_LIBRARY"
 ABSOLUTE_CHECK = "tavrel8Math_povCheckValueAbs"
 PERCENTAGE_CHECK = "tavrel8Math_povCheckValueProc"
+# The companion library that runs the two checks over strided arrays.
+COMPANION_ENVIRONMENT_VARIABLE = "TAVREL8_MATH_ARRAYS_LIBRARY"
+COMPANION_ABSOLUTE_CHECK = "tavrel8MathArrays_checkAbs"
+COMPANION_PERCENTAGE_CHECK = "tavrel8MathArrays_checkPercent"
 
 
 class LibraryNotFoundError(OSError):
@@ -22,6 +26,15 @@ def library_file_name(platform: str = sys.platform) -> str:
     if platform == "darwin":
         return "libtavrel8_math.1.dylib"
     return "libtavrel8_math.so.1"
+
+
+def companion_file_name(platform: str = sys.platform) -> str:
+    """The file name of the companion library of major version 1 on platform."""
+    if platform == "win32":
+        return "tavrel8_math_arrays.dll"
+    if platform == "darwin":
+        return "libtavrel8_math_arrays.1.dylib"
+    return "libtavrel8_math_arrays.so.1"
 
 
 def installed_relative_path() -> Optional[str]:
@@ -104,5 +117,53 @@ def declare(library: ctypes.CDLL) -> Tuple[Callable[..., int], Callable[..., int
     absolute.restype = ctypes.c_int
     percentage = getattr(library, PERCENTAGE_CHECK)
     percentage.argtypes = [double, double, double, double, ctypes.c_char_p, ctypes.c_char_p]
+    percentage.restype = ctypes.c_int
+    return absolute, percentage
+
+
+def companion_place(environ: Mapping[str, str], library_path: str, platform: str = sys.platform) -> Tuple[str, str]:
+    """Where to load the companion from, as a (where, path) pair.
+
+    Beside the library that was loaded, which every install, package and
+    wheel lays out; a library the system loader found by its bare name has
+    its companion found the same way. A set TAVREL8_MATH_ARRAYS_LIBRARY
+    names it instead, for a build tree, which keeps it in a folder of its
+    own.
+    """
+    named = environ.get(COMPANION_ENVIRONMENT_VARIABLE)
+    if named:
+        return COMPANION_ENVIRONMENT_VARIABLE, named
+    return f"beside {library_path}", os.path.join(os.path.dirname(library_path), companion_file_name(platform))
+
+
+def load_companion(place: Tuple[str, str]) -> Tuple[ctypes.CDLL, str]:
+    """The companion at place and its path, loaded with the C calling convention; LibraryNotFoundError if it fails."""
+    where, path = place
+    try:
+        library = ctypes.CDLL(path)
+    except OSError as error:
+        problem = str(error)
+    else:
+        missing = [name for name in (COMPANION_ABSOLUTE_CHECK, COMPANION_PERCENTAGE_CHECK) if not hasattr(library, name)]
+        if not missing:
+            return library, path
+        problem = f"loads, but has no {' and no '.join(missing)}"
+    raise LibraryNotFoundError(
+        f"checking arrays needs the companion library tavrel8_math_arrays; tried {where}: {path} ({problem})"
+        f"\nInstall it beside the tavrel8_math library, or set {COMPANION_ENVIRONMENT_VARIABLE} to its path.")
+
+
+def declare_companion(library: ctypes.CDLL) -> Tuple[Callable[..., int], Callable[..., int]]:
+    """The companion's two array checks with their C signatures: every array is an address, shapes and strides int64."""
+    address, lengths, count = ctypes.c_void_p, ctypes.POINTER(ctypes.c_int64), ctypes.c_int
+    absolute = getattr(library, COMPANION_ABSOLUTE_CHECK)
+    # dimensions, shape, then (array, strides) for value, reference and
+    # limit, then passed and deviation.
+    absolute.argtypes = [count, lengths] + [address, lengths] * 3 + [address, address]
+    absolute.restype = ctypes.c_int
+    percentage = getattr(library, COMPANION_PERCENTAGE_CHECK)
+    # dimensions, shape, (array, strides) for scale, reference, value and
+    # limit, then passed, percentage and the two texts.
+    percentage.argtypes = [count, lengths] + [address, lengths] * 4 + [address] * 4
     percentage.restype = ctypes.c_int
     return absolute, percentage

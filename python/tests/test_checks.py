@@ -17,10 +17,9 @@ from fractions import Fraction
 import tavrel8_math
 from tavrel8_math import _assertions, _checks, _pass_window, check_abs, check_percent
 
-try:
-    import numpy
-except ImportError:  # the tests of numpy's types run where it is installed
-    numpy = None
+from needed_packages import optional
+
+numpy = optional("numpy")  # the tests of numpy's types run where it is installed
 
 NAN, INF = math.nan, math.inf
 PACKAGE_FOLDER = os.path.dirname(os.path.abspath(tavrel8_math.__file__))
@@ -174,16 +173,27 @@ class ArgumentsTest(unittest.TestCase):
 
     def test_what_is_not_a_real_number_is_a_type_error_that_names_the_argument(self):
         refused = ["1.5", b"1.5", bytearray(b"1"), None, 1j, True, False,  # booleans are no measurements
-                   [2.0], [[2.0]], (2.0,), []]
+                   object()]
         for bad in refused:
             self.assert_refused_in_every_place(bad, TypeError)
 
-    def test_numpy_arrays_booleans_and_complex_numbers_are_type_errors(self):
+    def test_numpy_booleans_and_complex_numbers_are_type_errors(self):
         if numpy is None:
             self.skipTest("numpy is not installed")
-        for bad in [numpy.array([2.0]), numpy.array([[2.0]]), numpy.zeros((0,)), numpy.bool_(True),
-                    numpy.array(True), numpy.complex128(1), numpy.complex64(1)]:
+        for bad in [numpy.bool_(True), numpy.array(True), numpy.complex128(1), numpy.complex64(1)]:
             self.assert_refused_in_every_place(bad, TypeError)
+
+    def test_lists_and_arrays_take_the_array_path(self):
+        # Up to 2.0 they were TypeErrors; arrays and array-likes are checked
+        # element by element now (test_arrays), and need numpy.
+        for argument in [[2.0], [[2.0]], (2.0,), []] + ([numpy.array([2.0]), numpy.zeros((0,))] if numpy else []):
+            with self.subTest(argument=argument):
+                if numpy is None:
+                    with self.assertRaisesRegex(ModuleNotFoundError, "^value is an array: checking arrays needs numpy"):
+                        check_abs(argument, 1.0, 1.0)
+                else:
+                    self.assertIsInstance(check_abs(argument, 1.0, 1.0), tavrel8_math.AbsArrayResult)
+                    self.assertIsInstance(check_percent(1.0, 1.0, 1.0, argument), tavrel8_math.PercentArrayResult)
 
     def test_a_number_beyond_the_range_of_a_double_is_an_overflow_error(self):
         for bad in [Decimal("1e400"), Decimal("-1e400"), 10 ** 400, -(2 ** 1024), Fraction(10 ** 400, 3)]:

@@ -10,14 +10,16 @@
 #                 import libraries for MinGW and MSVC hosts and the .def, and
 #                 a consumer cross-built with TOOLCHAIN finds its CMake
 #                 package and runs under EMULATOR; the Python module's path
-#                 to the DLL, read by the host's PYTHON, is bin/tavrel8_math.dll
+#                 to the DLL, read by the host's PYTHON, is bin/tavrel8_math.dll,
+#                 and bin/tavrel8_math_arrays.dll lies beside it
 # LIBDIR is the library folder under the prefix (CMAKE_INSTALL_LIBDIR).
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
 # with (a sanitizer build links only with its own flags), SANITIZED=1 that
 # the build has sanitizers (TAVREL8_SANITIZE), PYTHON the Python
 # interpreter and PYTHON_MODULE_DIR where the module is installed under the
 # prefix. The installed module runs with no variable set: it finds the
-# library by the path its install wrote into it.
+# library by the path its install wrote into it. The companion of the array
+# checks lies beside the library and loads on its own.
 set -eu
 mode=$1
 source=$2
@@ -83,6 +85,7 @@ check_installed_tree() {  # check_installed_tree PREFIX
 
 with_python() {  # with_python PREFIX: the installed module finds the installed library by itself
   if [ "${SANITIZED:-0}" = 1 ]; then return; fi  # see Python.Module
+  with_arrays_library "$1"
   actual=$(env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1/$PYTHON_MODULE_DIR" "$PYTHON" -c '
 import tavrel8_math as t
 print(t.library_path())
@@ -91,6 +94,24 @@ print(t.check_abs(1.23456789, 1.2345, 0.0001).passed, repr(t.check_percent(10, 5
   expected_python="$1/$libdir/libtavrel8_math.so.1
 True '    1.0'"
   [ "$actual" = "$expected_python" ] || fail "the installed Python module printed '$actual', not '$expected_python'"
+}
+
+with_arrays_library() {  # with_arrays_library PREFIX: the installed companion loads alone and checks an array
+  arrays=$1/$libdir/libtavrel8_math_arrays.so.1
+  [ "$(readlink "$arrays")" = libtavrel8_math_arrays.so.1.0.0 ] || fail "no link libtavrel8_math_arrays.so.1"
+  [ ! -e "$1/$libdir/libtavrel8_math_arrays.so" ] || fail "the companion has a link for linkers, which nothing links"
+  # Loaded first and by itself, it finds the library installed beside it.
+  actual=$(env -u LD_LIBRARY_PATH "$PYTHON" -c '
+import ctypes, sys
+arrays = ctypes.CDLL(sys.argv[1])
+double, count = ctypes.c_double, ctypes.c_int64
+shape, step, repeat = (count * 1)(3), (count * 1)(8), (count * 1)(0)
+passed, deviation = (ctypes.c_uint8 * 3)(), (double * 3)()
+status = arrays.tavrel8MathArrays_checkAbs(1, shape, (double * 3)(1.23456789, 1.2346, 2), step, (double * 1)(1.2345),
+                                           repeat, (double * 1)(0.0001), repeat, passed, deviation)
+print(status, list(passed), repr(deviation[0]))' "$arrays") || fail "the installed companion does not load"
+  expected_arrays='0 [1, 1, 0] 6.800000000017903e-05'
+  [ "$actual" = "$expected_arrays" ] || fail "the installed companion printed '$actual', not '$expected_arrays'"
 }
 
 check_python_in_zip() {  # check_python_in_zip ROOT: the module's path to the DLL resolves inside the tree
@@ -129,10 +150,11 @@ case $mode in
     run_logged "$work/cpack.log" cpack -G ZIP --config "$build/CPackConfig.cmake" -B "$work/package"
     (cd "$work" && cmake -E tar xf package/*.zip)
     root=$(echo "$work"/tavrel8_math-*)
-    for file in bin/tavrel8_math.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a lib/tavrel8_math.lib \
-      lib/tavrel8_math.def include/tavrel8_math.h LICENSE; do
+    for file in bin/tavrel8_math.dll bin/tavrel8_math_arrays.dll bin/tavrel8-check.exe lib/libtavrel8_math.dll.a \
+      lib/tavrel8_math.lib lib/tavrel8_math.def include/tavrel8_math.h LICENSE; do
       [ -f "$root/$file" ] || fail "the .zip has no $file"
     done
+    [ ! -e "$root/lib/libtavrel8_math_arrays.dll.a" ] || fail "the .zip has an import library of the companion"
     check_python_in_zip "$root"
     dll=$root/bin/tavrel8_math.dll
     program_suffix=.exe

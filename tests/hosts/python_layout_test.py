@@ -6,8 +6,12 @@ cmake/Tavrel8PythonLibraryPath.cmake run as the install runs it. Then the
 module, in a fresh interpreter with no variable set, must load that library
 (for the Windows layout, look for bin/tavrel8_math.dll).
 
-CMAKE_COMMAND names cmake, TAVREL8_SOURCE_DIR the source tree and
-TAVREL8_LIBRARY_FILE the built library.
+The companion of the array checks lies beside the library in every layout,
+and loads from beside the library the module loaded.
+
+CMAKE_COMMAND names cmake, TAVREL8_SOURCE_DIR the source tree,
+TAVREL8_LIBRARY_FILE the built library and TAVREL8_ARRAYS_LIBRARY_FILE its
+built companion.
 """
 
 import os
@@ -20,8 +24,17 @@ import unittest
 CMAKE = os.environ["CMAKE_COMMAND"]
 SOURCE = os.environ["TAVREL8_SOURCE_DIR"]
 LIBRARY = os.environ["TAVREL8_LIBRARY_FILE"]
+ARRAYS_LIBRARY = os.environ["TAVREL8_ARRAYS_LIBRARY_FILE"]
 SCRIPT = os.path.join(SOURCE, "cmake", "Tavrel8PythonLibraryPath.cmake")
 LINUX_NAME, WINDOWS_NAME = "libtavrel8_math.so.1", "tavrel8_math.dll"
+ARRAYS_LINUX_NAME = "libtavrel8_math_arrays.so.1"
+# The companion beside the library the module loaded, called on a 0-d array.
+LOAD_THE_COMPANION = (
+    "import ctypes, os; "
+    f"arrays = ctypes.CDLL(os.path.join(os.path.dirname(tavrel8_math.library_path()), '{ARRAYS_LINUX_NAME}')); "
+    "one = (ctypes.c_double * 1)(1.0); passed = (ctypes.c_uint8 * 1)(); "
+    "status = arrays.tavrel8MathArrays_checkAbs(0, None, one, None, one, None, one, None, passed, None); "
+    "print(status, passed[0])")
 DEBIAN_PYTHON_DIR = "lib/python3/dist-packages"
 # Where, under the work folder, the module is absolute (outside the prefix).
 OUTSIDE = "<outside>"
@@ -42,6 +55,8 @@ class LayoutTest(unittest.TestCase):
         library_file = os.path.join(root, library)
         os.makedirs(os.path.dirname(library_file), exist_ok=True)
         shutil.copyfile(LIBRARY, library_file)
+        if library.endswith(LINUX_NAME):
+            shutil.copyfile(ARRAYS_LIBRARY, os.path.join(os.path.dirname(library_file), ARRAYS_LINUX_NAME))
         completed = subprocess.run(
             [CMAKE, f"-DCMAKE_INSTALL_PREFIX={prefix}", f"-DTAVREL8_PYTHON_PACKAGE_DIR={python_dir}/tavrel8_math",
              f"-DTAVREL8_INSTALLED_LIBRARY={library}", f"-DTAVREL8_PYTHON_STAGING_DIR={self.work}/staging",
@@ -78,6 +93,7 @@ class LayoutTest(unittest.TestCase):
                 package, library_file = self.install(prefix, python_dir, library, destdir)
                 loaded = self.python(package, "tavrel8_math.check_abs(1, 1, 1); print(tavrel8_math.library_path())")
                 self.assertEqual(loaded, library_file)
+                self.assertEqual(self.python(package, LOAD_THE_COMPANION), "0 1")
 
     def test_the_windows_layout_finds_the_dll_in_the_program_folder(self):
         prefix = os.path.join(self.work, "prefix")

@@ -3,10 +3,13 @@
 import os
 import sys
 
+import numpy
+import pandas
 import pytest
 
 import tavrel8_math
 from tavrel8_math import assert_abs, assert_percent, check_abs, check_percent
+from tavrel8_math import _native
 
 
 def test_the_module_and_its_library_come_from_the_wheel():
@@ -14,6 +17,18 @@ def test_the_module_and_its_library_come_from_the_wheel():
     assert package_folder.startswith(sys.prefix + os.sep)
     assert os.path.dirname(tavrel8_math.library_path()) == package_folder
     assert tavrel8_math.ENVIRONMENT_VARIABLE not in os.environ
+    assert tavrel8_math.COMPANION_ENVIRONMENT_VARIABLE not in os.environ
+    check_abs([1.0], 1.0, 0.0)
+    assert os.path.dirname(_native.companion().path) == package_folder
+
+
+def test_a_column_rechecked_against_a_new_limit():
+    log = pandas.DataFrame({"station": ["A", "A", "B"], "volts": [5.01, 5.04, 4.98]})
+    assert check_abs(log["volts"], 5.0, 0.05)
+    tighter = check_abs(log["volts"], 5.0, 0.02)
+    assert not tighter
+    assert log[~tighter.passed]["station"].tolist() == ["A"]
+    assert isinstance(tighter.deviation, numpy.ndarray)
 
 
 def test_checks_assert_as_they_read():
@@ -32,20 +47,31 @@ def test_a_failed_assertion_tells_the_numbers():
 
 def test_pytest_reports_a_failed_check_with_its_result(pytester):
     pytester.makepyfile("""
-        from tavrel8_math import assert_abs, check_percent
+        import numpy
+        from tavrel8_math import assert_abs, assert_percent, check_abs, check_percent
 
         def test_check():
             assert check_percent(10, 5, 6.56, 15)
 
         def test_assertion():
             assert_abs(99.0, 5.0, 0.05)
+
+        def test_array_check():
+            assert check_abs(numpy.array([5.0, 99.0, 5.01]), 5.0, 0.05)
+
+        def test_array_assertion():
+            assert_percent(10, 5, [5.1, 6.56], 15)
     """)
     outcome = pytester.runpytest_subprocess()
-    outcome.assert_outcomes(failed=2)
+    outcome.assert_outcomes(failed=4)
     outcome.stdout.fnmatch_lines([
         "*assert PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0, "
         "limit_text='    15', deviation_text='     16', percentage=15.599999999999998)",
         "*AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0",
+        "*assert AbsArrayResult(shape=(3,), passed=2, failed=1)",
+        "*AssertionError: 1 of 2 readings failed check_percent, shape (2,):",
+        "*at (1,): value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', "
+        "limit_text '    15' (percentage 15.599999999999998)",
     ])
     # The assertion's own frame is hidden: the failure points at the test's line.
     assert "_assertions.py" not in outcome.stdout.str()

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Usage: python_wheel_test.sh SOURCE_DIR LIBRARY WORK_DIR
-# The Python module as a pip user has it: builds the wheel with LIBRARY
-# (scripts/build-python-wheel), installs it into a fresh venv of PYTHON (the
-# distribution's Python, whose pytest the venv sees), and runs there the
-# module's tests and python_user_test.py under pytest, with no variable
-# telling the module where its library is.
+# The Python module as a pip user has it: builds the wheel with LIBRARY and
+# the companion library for arrays beside it (scripts/build-python-wheel),
+# installs it into a fresh venv of PYTHON (the distribution's Python, whose
+# pytest, numpy and pandas the venv sees), and runs there the module's tests,
+# the array tests among them, and python_user_test.py under pytest, with no
+# variable telling the module where its libraries are. A missing numpy or
+# pandas fails the array tests rather than skipping them.
 set -eu
 source=$1
 library=$2
@@ -33,6 +35,7 @@ run_logged "$python" -m venv --system-site-packages "$work/venv"
 run_logged "$work/venv/bin/python" -m pip install --no-index --no-build-isolation "$wheel"
 # From the work folder, where neither the source tree nor a library is near.
 cd "$work"
-env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 \
+env -u TAVREL8_MATH_LIBRARY -u TAVREL8_MATH_ARRAYS_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH \
+  PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_TESTS_NEED="numpy pandas" \
   "$work/venv/bin/python" -m pytest -p pytester -p no:cacheprovider -v -rs --rootdir "$source" \
   "$source/python/tests" "$source/tests/hosts/python_user_test.py"

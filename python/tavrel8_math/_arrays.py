@@ -1,0 +1,178 @@
+"""The checks over numpy arrays and array-likes, run by the companion library in one native call per check.
+
+Every argument becomes a float64 array once: a float64 array as it is,
+whatever its strides; any other real dtype converted. The arguments are
+broadcast as numpy broadcasts (numpy.broadcast_to views, whose repeated
+dimensions have stride 0), and the companion walks them by their byte
+strides, calling the library's own check for each reading, with the GIL
+released (ctypes releases it around every foreign call). Nothing is made per
+reading in Python.
+
+>>> check_abs([1.23456789, 99.0], 1.2345, 0.0001).passed
+array([ True, False])
+>>> check_percent(10, 5, numpy.array([[5.1], [6.56]]), [15, 1.5]).deviation_text
+array([['      1', '    1.0'],
+       ['     16', '     16']], dtype='<U9')
+"""
+
+import ctypes
+from typing import Any, List, Sequence, Tuple
+
+import numpy
+
+from . import _native
+from ._array_results import AbsArrayResult, PercentArrayResult
+from ._doubles import ArrayArgument, as_double
+
+# The dtype kinds of real numbers: floats, signed and unsigned integers.
+# Booleans, complex numbers, text, dates and objects are refused, as the
+# scalar checks refuse them.
+_REAL_KINDS = "fiu"
+# numpy's dtype of the companion's texts: TAVREL8_MATH_ARRAYS_TEXT_LENGTH
+# code units of 32 bits each, zero-padded.
+_TEXT_DTYPE = "<U9"
+# The 32-bit code units of each text: the texts are allocated as an array of
+# them and viewed as _TEXT_DTYPE.
+_TEXT_LENGTH = 9
+# What the companion returns when it ran.
+_DONE = 0
+
+
+def _as_float64(name: str, argument: Any) -> Any:
+    """argument as a float64 array (0-d for a single number), or an error that names it.
+
+    A single number is converted as the scalar checks convert it. An array
+    of float64 is returned as it is; integers become the nearest double, as
+    float() of a Python int does; other floats are widened, or for long
+    double rounded, to the nearest double, and a finite long double beyond
+    the range of a double is an OverflowError.
+    """
+    try:
+        return numpy.asarray(as_double(name, argument))
+    except ArrayArgument:
+        pass
+    if isinstance(argument, numpy.ma.MaskedArray):
+        # numpy.asarray would drop the mask and check the hidden readings.
+        raise TypeError(f"{name} is a masked array: fill or compress it first, as the checks see every element")
+    try:
+        array = numpy.asarray(argument)
+    except (TypeError, ValueError) as error:  # ragged nested lists, say
+        raise TypeError(f"{name} cannot be read as an array of real numbers: {error}") from None
+    dtype = array.dtype
+    if dtype.kind not in _REAL_KINDS:
+        raise TypeError(f"{name} must be an array of real numbers, not of dtype {dtype}")
+    if dtype == numpy.float64:  # native byte order: the companion reads it as it is
+        return array
+    with numpy.errstate(over="ignore"):  # a long double beyond the range, refused below
+        converted = array.astype(numpy.float64)
+    if dtype.kind == "f" and dtype.itemsize > converted.dtype.itemsize:
+        if numpy.any(numpy.isinf(converted) & ~numpy.isinf(array)):
+            raise OverflowError(f"{name} holds a number beyond the range of a double")
+    return converted
+
+
+def _broadcast(names: Sequence[str], arguments: Sequence[Any]) -> Tuple[Tuple[int, ...], List[Any]]:
+    """The common shape of the arguments, and each as a read-only float64 view of it."""
+    arrays = [_as_float64(name, argument) for name, argument in zip(names, arguments)]
+    shape: Tuple[int, ...] = ()
+    for position, array in enumerate(arrays):
+        try:
+            shape = numpy.broadcast_shapes(shape, array.shape)
+        except ValueError:
+            others = ", ".join(f"{names[other]} of shape {arrays[other].shape}" for other in range(position))
+            raise ValueError(f"{names[position]} of shape {array.shape} does not broadcast with {others}") from None
+    return shape, [numpy.broadcast_to(array, shape) for array in arrays]
+
+
+def _lengths(numbers: Sequence[int]) -> Any:
+    """A shape or strides as the companion takes them: an array of int64_t."""
+    return (ctypes.c_int64 * len(numbers))(*numbers)
+
+
+def _strided(arrays: Sequence[Any]) -> List[Any]:
+    """Each array's address and byte strides, as the companion takes them."""
+    arguments: List[Any] = []
+    for array in arrays:
+        arguments += [array.ctypes.data, _lengths(array.strides)]
+    return arguments
+
+
+def _finish(status: int, outputs: Sequence[Any]) -> None:
+    if status != _DONE:
+        raise RuntimeError(f"the companion library refused the arrays (status {status})")
+    for output in outputs:
+        output.flags.writeable = False
+
+
+def _empty_texts(shape: Tuple[int, ...]) -> Any:
+    """An uninitialised text array of shape, C-contiguous.
+
+    Allocated as code units rather than as "<U9": numpy asks the system for
+    zeroed memory for string dtypes, which comes in small pages whose first
+    touch costs more than checking the reading; a numeric array of this size
+    gets numpy's large-page advice, and the companion writes every unit.
+    """
+    return numpy.empty(shape + (_TEXT_LENGTH,), numpy.uint32).view(_TEXT_DTYPE).reshape(shape)
+
+
+def run_abs(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, deviation: Any) -> int:
+    """The companion's absolute check of the broadcast inputs into C-contiguous outputs of shape; its status."""
+    return int(_native.companion().absolute(len(shape), _lengths(shape), *_strided(inputs), passed.ctypes.data,
+                                            deviation.ctypes.data))
+
+
+def _address(array: Any) -> Any:
+    """An output's address, or None (a null pointer: the companion skips that output)."""
+    return None if array is None else array.ctypes.data
+
+
+def run_percent(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, percentage: Any, limit_text: Any,
+                deviation_text: Any) -> int:
+    """The companion's percentage check of the broadcast inputs into C-contiguous outputs of shape; its status.
+
+    Any output may be None.
+    """
+    return int(_native.companion().percentage(len(shape), _lengths(shape), *_strided(inputs), _address(passed),
+                                              _address(percentage), _address(limit_text), _address(deviation_text)))
+
+
+def _unbroadcast(view: Any) -> Any:
+    """The elements of a broadcast view without its repeats: one along each dimension of stride 0."""
+    return view[tuple(slice(0, 1) if stride == 0 else slice(None) for stride in view.strides)]
+
+
+# Stand-ins for the scale, reference and value where only the limit's text
+# is asked for: the limit text depends on the limit alone.
+_ANY_INPUT = numpy.zeros(())
+
+
+def _limit_texts(shape: Tuple[int, ...], limit: Any) -> Any:
+    """The library's limit text for each element of the broadcast limit, as an array of shape.
+
+    The limit text depends on the limit alone, so a limit repeated along
+    some dimensions (a single limit for a column of readings) is written
+    once per distinct element, and the result repeats it the same way:
+    less work and memory than a text per reading.
+    """
+    distinct = _unbroadcast(limit)
+    texts = _empty_texts(distinct.shape)
+    inputs = [numpy.broadcast_to(_ANY_INPUT, distinct.shape)] * 3 + [distinct]
+    _finish(run_percent(distinct.shape, inputs, None, None, texts, None), (texts,))
+    return numpy.broadcast_to(texts, shape)
+
+
+def check_abs(value: Any, reference: Any, limit: Any) -> AbsArrayResult:
+    """check_abs for arguments of which at least one is an array."""
+    shape, inputs = _broadcast(("value", "reference", "limit"), (value, reference, limit))
+    passed, deviation = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
+    _finish(run_abs(shape, inputs, passed, deviation), (passed, deviation))
+    return AbsArrayResult(passed, *inputs, deviation)
+
+
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> PercentArrayResult:
+    """check_percent for arguments of which at least one is an array."""
+    shape, inputs = _broadcast(("scale", "reference", "value", "limit"), (scale, reference, value, limit))
+    passed, percentage = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
+    limit_text, deviation_text = _limit_texts(shape, inputs[3]), _empty_texts(shape)
+    _finish(run_percent(shape, inputs, passed, percentage, None, deviation_text), (passed, percentage, deviation_text))
+    return PercentArrayResult(passed, *inputs, limit_text, deviation_text, percentage)

@@ -1,0 +1,51 @@
+"""The native libraries as loaded: the library at the first check, its companion at the first array check."""
+
+import os
+import threading
+from typing import Callable, NamedTuple, Optional
+
+from . import _loader
+
+_PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
+
+
+class Library(NamedTuple):
+    path: str
+    absolute: Callable[..., int]
+    percentage: Callable[..., int]
+
+
+_lock = threading.Lock()
+# Read without the lock once set: a module global is assigned whole.
+loaded_library: Optional[Library] = None
+_loaded_companion: Optional[Library] = None
+
+
+def library() -> Library:
+    """The library with its two checks, loading it at the first call."""
+    global loaded_library
+    if loaded_library is not None:
+        return loaded_library
+    with _lock:
+        if loaded_library is None:
+            places = _loader.candidates(os.environ, _PACKAGE_FOLDER, installed=_loader.installed_relative_path())
+            found, path = _loader.load(places, _loader.loader_for())
+            loaded_library = Library(path, *_loader.declare(found))
+        return loaded_library
+
+
+def companion() -> Library:
+    """The companion with its two array checks, loading it (and the library first) at the first call.
+
+    The library comes first so that the companion's own reference to it
+    resolves to the library this module loaded, not to another copy.
+    """
+    global _loaded_companion
+    if _loaded_companion is not None:
+        return _loaded_companion
+    library_path = library().path
+    with _lock:
+        if _loaded_companion is None:
+            found, path = _loader.load_companion(_loader.companion_place(os.environ, library_path))
+            _loaded_companion = Library(path, *_loader.declare_companion(found))
+        return _loaded_companion
