@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "decimal_rounding.h"
 #include "ieee_double.h"
+#include "seven_digit_rounding.h"
 #include "tavrel8_math.h"
 
 namespace {

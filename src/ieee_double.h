@@ -1,12 +1,15 @@
 // Every result of this library is defined by IEEE double arithmetic, each
 // operation rounded to nearest on its own, in the order the code gives. This
-// header refuses to build under settings that would compute something else.
+// header refuses to build under settings that would compute something else,
+// and is the one place that reads a double's bits.
 // (Fused multiply-add contraction cannot be detected here: the build turns
 // it off with -ffp-contract=off or the compiler's equivalent.)
 #ifndef TAVREL8_IEEE_DOUBLE_H
 #define TAVREL8_IEEE_DOUBLE_H
 
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if defined(__FAST_MATH__)
@@ -25,5 +28,22 @@ static_assert(FLT_EVAL_METHOD == 0, "tavrel8_math needs double arithmetic evalua
 #  error "tavrel8_math needs double arithmetic evaluated in double: build with /arch:SSE2"
 #endif
 static_assert(std::numeric_limits<double>::is_iec559, "tavrel8_math needs IEEE 754 binary64 doubles");
+
+namespace tavrel8 {
+
+// A normal double with exponent field f lies in [2^(f - 1023), 2^(f - 1022)).
+inline constexpr int kExponentBias = 1023;
+// The field of infinities and NaNs; zeros and subnormals have field 0.
+inline constexpr int kNonFiniteExponentField = 0x7ff;
+inline constexpr int kSignificandBits = 52;
+
+// The 11-bit exponent field, whatever the sign: 0 to 2047.
+inline int exponentField(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return static_cast<int>((bits >> kSignificandBits) & static_cast<std::uint64_t>(kNonFiniteExponentField));
+}
+
+}  // namespace tavrel8
 
 #endif  // TAVREL8_IEEE_DOUBLE_H

@@ -1,8 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "decimal_rounding.h"
 #include "ieee_double.h"
+#include "powers_of_ten.h"
+#include "significant_digits.h"
 #include "tavrel8_math.h"
 #include "texts.h"
 
@@ -25,10 +26,15 @@ struct Limit {
   int count;     // the limit in units of its second significant digit, 0 to 100
 };
 
+// The limit printed with "%.2e" ("1.50e+00") read as exponent and count.
 Limit decomposeLimit(double limitPercent) {
-  const tavrel8::ThreeDigitScientific limit = tavrel8::roundToThreeDigits(limitPercent);
-  // Half up to two digits: 995 to 999 give 100.
-  return {limit.exponent, (limit.digits + 5) / 10};
+  // "inf", "-inf" and "nan" have no exponent: 0, and count 0.
+  if (!std::isfinite(limitPercent)) return {0, 0};
+  const tavrel8::SignificantDigits<3> three = tavrel8::significantDigits<3>(std::fabs(limitPercent));
+  // A zero or negative limit counts 0, at the exponent printed ("-1.50e+02":
+  // 2). Half up to two digits: 995 to 999 give 100.
+  const int count = limitPercent > 0.0 ? (static_cast<int>(three.digits) + 5) / 10 : 0;
+  return {three.exponent, count};
 }
 
 struct DeviationCount {
@@ -63,12 +69,6 @@ std::int32_t tenthHalfUp(std::int32_t count) {
 }
 
 ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
-  // Most counts need no step or one: the first is taken or not by a mask,
-  // not by a branch that would go either way at random.
-  const std::int32_t firstStep = count >= kThreeDigits ? 1 : 0;
-  const std::int32_t stepMask = -firstStep;
-  count = (tenthHalfUp(count) & stepMask) | (count & ~stepMask);
-  decade += firstStep;
   while (count >= kThreeDigits) {
     count = tenthHalfUp(count);
     ++decade;

@@ -3,6 +3,7 @@
 #ifndef TAVREL8_POWERS_OF_TEN_H
 #define TAVREL8_POWERS_OF_TEN_H
 
+#include <cassert>
 #include <iterator>
 #include <limits>
 
@@ -29,11 +30,13 @@ inline double powerOfTen(int n) {
 
 // The nearest double to 10^n, for kSmallestPowerOfTen <= n <= kLargestPowerOfTen.
 inline double powerOfTenInTable(int n) {
+  assert(n >= kSmallestPowerOfTen && n <= kLargestPowerOfTen);
   return kNearestPowersOfTen[n - kSmallestPowerOfTen];
 }
 
 // 10^n itself, for 0 <= n <= kLargestExactPowerOfTen.
 inline double exactPowerOfTen(int n) {
+  assert(n >= 0 && n <= kLargestExactPowerOfTen);
   return kNearestPowersOfTen[n - kSmallestPowerOfTen];
 }
 

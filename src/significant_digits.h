@@ -1,0 +1,156 @@
+// The first significant decimal digits of a double, rounded as printing
+// with "%.Ne" rounds them (to nearest, an exact tie of the binary value to
+// even), and the decimal exponent printed with them. Most doubles are decided
+// inline by one multiplication with a power of ten; the rest by an exact
+// product with the power, or by printing.
+#ifndef TAVREL8_SIGNIFICANT_DIGITS_H
+#define TAVREL8_SIGNIFICANT_DIGITS_H
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "decade_of_power_of_two.h"
+#include "ieee_double.h"
+#include "powers_of_ten.h"
+
+namespace tavrel8 {
+
+// A magnitude as "%.(kDigits - 1)e" prints it: digits × 10^(exponent -
+// kDigits + 1).
+template <int kDigits>
+struct SignificantDigits {
+  double digits;  // a whole number, 10^(kDigits - 1) to 10^kDigits - 1; 0 for
+                  // zero ("0.00e+00"), and for infinities and NaN, which
+                  // print without digits
+  int exponent;   // 0 for zero, infinities and NaN
+  bool fast;      // decided by the scaling alone
+};
+
+namespace significant_digits_detail {
+
+constexpr double powerOfTenLiteral(int n) {
+  double result = 1.0;
+  while (n-- > 0) result *= 10.0;
+  return result;
+}
+
+// Adding 2^52 to a value in [0, 2^52) leaves no bits for a fraction, so the
+// sum is rounded to a whole number (to nearest, ties to even); subtracting
+// 2^52 again is exact.
+constexpr double kWholeNumberRounder = 0x1p52;
+
+// The scaled value is magnitude × (the nearest double to 10^shift), rounded:
+// two roundings of 2^-53 relative each, so below 10^7 it lies within 10^7 ×
+// 2^-52 < 2^-28 of the exact value. Farther than 2^-20 from a half it rounds
+// as the exact value does; nearer, an exact product decides (about two
+// scaled values in a million, and the exact ties of decimal data).
+constexpr double kTieGuard = 0x1p-20;
+constexpr double kHalf = 0.5;
+
+// The decades the exponent field can name: floor(b × log10 2) for b = -1023
+// (zeros and subnormals) to 1024 (infinities and NaN).
+constexpr int kFirstDecade = decadeOfPowerOfTwo(0 - kExponentBias);
+constexpr int kLastDecade = decadeOfPowerOfTwo(kNonFiniteExponentField - kExponentBias);
+static_assert(kFirstDecade == -308 && kLastDecade == 308, "the decades of the exponent fields");
+
+// What the scaling needs of the decade of 2^b (b from the exponent field):
+// 10^d <= 2^b <= magnitude < 2^(b + 1) < 10^(d + 2), so the magnitude lies
+// in decade d or d + 1, told apart by one comparison.
+struct DecadeScaling {
+  double nextDecade;  // the nearest double to 10^(d + 1), infinite for 10^309
+  double scaling[2];  // 10^(kDigits - 1 - d) and 10^(kDigits - 2 - d), or NaN
+};
+constexpr int kDecades = kLastDecade - kFirstDecade + 1;
+struct DecadeScalings {
+  DecadeScaling decade[kDecades];
+};
+
+// The powers that the fast path may scale with: 10^lowestShift to
+// 10^highestShift. Every other entry is NaN, whose scaled value fails the
+// near-half test and goes to the exact path. So do zeros and subnormals
+// (field 0: decade -308, whose powers are beyond the table for every digit
+// count), and infinities and NaN, whose scaled values are infinite or NaN.
+constexpr double scalingOrNaN(int shift, int lowestShift, int highestShift) {
+  if (shift < lowestShift || shift > highestShift) return std::numeric_limits<double>::quiet_NaN();
+  return kNearestPowersOfTen[shift - kSmallestPowerOfTen];
+}
+
+constexpr DecadeScalings decadeScalings(int digitCount, int lowestShift, int highestShift) {
+  DecadeScalings table{};
+  for (int d = kFirstDecade; d <= kLastDecade; ++d) {
+    DecadeScaling &entry = table.decade[d - kFirstDecade];
+    entry.nextDecade = d + 1 > kLargestPowerOfTen ? std::numeric_limits<double>::infinity()
+                                                  : kNearestPowersOfTen[d + 1 - kSmallestPowerOfTen];
+    entry.scaling[0] = scalingOrNaN(digitCount - 1 - d, lowestShift, highestShift);
+    entry.scaling[1] = scalingOrNaN(digitCount - 2 - d, lowestShift, highestShift);
+  }
+  return table;
+}
+
+// Seven digits are read back with exact powers (10^-22 to 10^22), so their
+// fast path stops one decade short of that at the top: a carry out of its
+// highest decade (9999999.6e21 to 1.000000e29) still reads back exactly. Two
+// and three digits scale with every power the table holds, 10^-307 to
+// 10^308.
+template <int kDigits>
+struct FastRange {
+  static constexpr int kLowestShift = kDigits == 7 ? 1 - kLargestExactPowerOfTen : kSmallestPowerOfTen;
+  static constexpr int kHighestShift = kDigits == 7 ? kLargestExactPowerOfTen : kLargestPowerOfTen;
+  // Near halves are decided by the exact product with an exact power.
+  static constexpr bool decidedByProduct(int shift) {
+    return shift >= kLowestShift && shift <= kHighestShift && shift >= -kLargestExactPowerOfTen &&
+           shift <= kLargestExactPowerOfTen;
+  }
+};
+
+template <int kDigits>
+inline constexpr DecadeScalings kDecadeScalings =
+    decadeScalings(kDigits, FastRange<kDigits>::kLowestShift, FastRange<kDigits>::kHighestShift);
+
+// digits that rounded up to 10^kDigits (9.995 to three digits is 1000) are
+// 10^(kDigits - 1) of the next decade (1.00e+01).
+template <int kDigits>
+inline SignificantDigits<kDigits> withCarry(double digits, int exponent, bool fast) {
+  constexpr double kLowest = powerOfTenLiteral(kDigits - 1);
+  constexpr double kBeyond = powerOfTenLiteral(kDigits);
+  assert(digits >= kLowest && digits <= kBeyond);
+  const bool carried = digits == kBeyond;
+  return {carried ? kLowest : digits, exponent + static_cast<int>(carried), fast};
+}
+
+// Where the scaled value is near a half or undecided: the exact product of
+// the magnitude and 10^(kDigits - 1 - exponent), or printing.
+template <int kDigits>
+SignificantDigits<kDigits> decideExactly(double magnitude, double scaled, double nearest, int exponent);
+
+}  // namespace significant_digits_detail
+
+// The kDigits leading digits of a magnitude (+0, a positive double, +inf or
+// a NaN).
+template <int kDigits>
+inline SignificantDigits<kDigits> significantDigits(double magnitude) {
+  // At least 2 digits keep every half 10.5 or more (the exact product needs
+  // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
+  static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
+  namespace detail = significant_digits_detail;
+  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
+  const detail::DecadeScaling &decade = detail::kDecadeScalings<kDigits>.decade[lowerDecade - detail::kFirstDecade];
+  // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
+  // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
+  // rounds to it and means the same digits.
+  const int next = static_cast<int>(magnitude >= decade.nextDecade);
+  const int exponent = lowerDecade + next;
+  const double scaled = magnitude * decade.scaling[next];
+  const double nearest = (scaled + detail::kWholeNumberRounder) - detail::kWholeNumberRounder;
+  // Exact: both are whole numbers or near them, at most 1/2 apart.
+  const double fromNearest = scaled - nearest;
+  if (!(std::fabs(fromNearest) < detail::kHalf - detail::kTieGuard)) {
+    return detail::decideExactly<kDigits>(magnitude, scaled, nearest, exponent);
+  }
+  return detail::withCarry<kDigits>(nearest, exponent, true);
+}
+
+}  // namespace tavrel8
+
+#endif  // TAVREL8_SIGNIFICANT_DIGITS_H
