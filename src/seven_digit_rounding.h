@@ -56,8 +56,20 @@ double roundOtherwise(double x, const SignificantDigits<kDigits> &seven);
 
 }  // namespace seven_digit_detail
 
-// Infinities stay; a NaN becomes the default quiet NaN with the sign of x,
-// as reading "nan" or "-nan" back gives.
+// x rounded by the fast path alone, or fast == false where only the exact
+// route (roundToSevenDigits) decides.
+struct FastSevenDigits {
+  double rounded;
+  bool fast;
+};
+
+inline FastSevenDigits roundToSevenDigitsFast(double x) {
+  const SignificantDigits<7> seven = scaledDigits<7>(std::fabs(x));
+  return {std::copysign(seven_digit_detail::readBackExactly(seven), x), seven.fast};
+}
+
+// Every double. Infinities stay; a NaN becomes the default quiet NaN with
+// the sign of x, as reading "nan" or "-nan" back gives.
 inline double roundToSevenDigits(double x) {
   const SignificantDigits<7> seven = significantDigits<7>(std::fabs(x));
   if (!seven.fast) return seven_digit_detail::roundOtherwise(x, seven);

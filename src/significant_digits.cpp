@@ -67,21 +67,23 @@ SignificantDigits<kDigits> printedDigits(double magnitude) {
 }  // namespace
 
 template <int kDigits>
-SignificantDigits<kDigits> decideExactly(double magnitude, double scaled, double nearest, int exponent) {
+SignificantDigits<kDigits> decideExactly(double magnitude, const Scaling &scaling) {
   // "0.00e+00"; "inf" and "nan" have neither digits nor an exponent.
   if (magnitude == 0.0 || !std::isfinite(magnitude)) return {0.0, 0, false};
-  const int shift = kDigits - 1 - exponent;
+  const int shift = kDigits - 1 - scaling.exponent;
   if (FastRange<kDigits>::decidedByProduct(shift)) {
     // Here the fast path had a power to scale with: a near half.
-    assert(std::isfinite(scaled) && std::fabs(std::fabs(scaled - nearest) - kHalf) <= kTieGuard);
-    return withCarry<kDigits>(roundNearHalf(magnitude, shift, scaled, nearest), exponent, false);
+    assert(std::isfinite(scaling.scaled) &&
+           std::fabs(std::fabs(scaling.scaled - scaling.nearest) - kHalf) <= kTieGuard);
+    const double digits = roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
+    return withCarry<kDigits>(digits, scaling.exponent, false);
   }
   return printedDigits<kDigits>(magnitude);
 }
 
-template SignificantDigits<2> decideExactly<2>(double, double, double, int);
-template SignificantDigits<3> decideExactly<3>(double, double, double, int);
-template SignificantDigits<7> decideExactly<7>(double, double, double, int);
+template SignificantDigits<2> decideExactly<2>(double, const Scaling &);
+template SignificantDigits<3> decideExactly<3>(double, const Scaling &);
+template SignificantDigits<7> decideExactly<7>(double, const Scaling &);
 
 }  // namespace significant_digits_detail
 }  // namespace tavrel8

@@ -105,50 +105,76 @@ struct FastRange {
 };
 
 template <int kDigits>
-inline constexpr DecadeScalings kDecadeScalings =
-    decadeScalings(kDigits, FastRange<kDigits>::kLowestShift, FastRange<kDigits>::kHighestShift);
+inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits, FastRange<kDigits>::kLowestShift,
+                                                                 FastRange<kDigits>::kHighestShift);
 
 // digits that rounded up to 10^kDigits (9.995 to three digits is 1000) are
-// 10^(kDigits - 1) of the next decade (1.00e+01).
+// 10^(kDigits - 1) of the next decade (1.00e+01). Carries are rare, so a
+// branch, which keeps the digits and the exponent off each other's path,
+// is cheaper than selecting them.
 template <int kDigits>
 inline SignificantDigits<kDigits> withCarry(double digits, int exponent, bool fast) {
   constexpr double kLowest = powerOfTenLiteral(kDigits - 1);
   constexpr double kBeyond = powerOfTenLiteral(kDigits);
   assert(digits >= kLowest && digits <= kBeyond);
-  const bool carried = digits == kBeyond;
-  return {carried ? kLowest : digits, exponent + static_cast<int>(carried), fast};
+  if (digits == kBeyond) return {kLowest, exponent + 1, fast};
+  return {digits, exponent, fast};
+}
+
+// The fast path's state: magnitude × 10^(kDigits - 1 - exponent), rounded,
+// and the whole number nearest to it.
+struct Scaling {
+  double scaled;
+  double nearest;
+  int exponent;
+  bool decided;  // scaled is far enough from a half for nearest to be right
+};
+
+template <int kDigits>
+inline Scaling scale(double magnitude) {
+  // At least 2 digits keep every half 10.5 or more (the exact product needs
+  // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
+  static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
+  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
+  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[lowerDecade - kFirstDecade];
+  // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
+  // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
+  // rounds to it and means the same digits.
+  const int next = static_cast<int>(magnitude >= decade.nextDecade);
+  const double scaled = magnitude * decade.scaling[next];
+  const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
+  // Exact: both are whole numbers or near them, at most 1/2 apart.
+  const double fromNearest = scaled - nearest;
+  return {scaled, nearest, lowerDecade + next, std::fabs(fromNearest) < kHalf - kTieGuard};
 }
 
 // Where the scaled value is near a half or undecided: the exact product of
 // the magnitude and 10^(kDigits - 1 - exponent), or printing.
 template <int kDigits>
-SignificantDigits<kDigits> decideExactly(double magnitude, double scaled, double nearest, int exponent);
+SignificantDigits<kDigits> decideExactly(double magnitude, const Scaling &scaling);
 
 }  // namespace significant_digits_detail
 
-// The kDigits leading digits of a magnitude (+0, a positive double, +inf or
-// a NaN).
+// The fast path alone, a leaf: the digits of most magnitudes, or fast ==
+// false and nothing else for the rest (zeros, subnormals, infinities, NaN,
+// near halves, and decades beyond the fast range), so that a caller can
+// hand over to a route that decides them before it writes anything.
+template <int kDigits>
+inline SignificantDigits<kDigits> scaledDigits(double magnitude) {
+  namespace detail = significant_digits_detail;
+  const detail::Scaling scaling = detail::scale<kDigits>(magnitude);
+  if (!scaling.decided) return {0.0, 0, false};
+  return detail::withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+}
+
+// The kDigits leading digits of any magnitude (+0, a positive double, +inf
+// or a NaN).
 template <int kDigits>
 inline SignificantDigits<kDigits> significantDigits(double magnitude) {
-  // At least 2 digits keep every half 10.5 or more (the exact product needs
-  // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
-  static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
   namespace detail = significant_digits_detail;
-  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
-  const detail::DecadeScaling &decade = detail::kDecadeScalings<kDigits>.decade[lowerDecade - detail::kFirstDecade];
-  // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
-  // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
-  // rounds to it and means the same digits.
-  const int next = static_cast<int>(magnitude >= decade.nextDecade);
-  const int exponent = lowerDecade + next;
-  const double scaled = magnitude * decade.scaling[next];
-  const double nearest = (scaled + detail::kWholeNumberRounder) - detail::kWholeNumberRounder;
-  // Exact: both are whole numbers or near them, at most 1/2 apart.
-  const double fromNearest = scaled - nearest;
-  if (!(std::fabs(fromNearest) < detail::kHalf - detail::kTieGuard)) {
-    return detail::decideExactly<kDigits>(magnitude, scaled, nearest, exponent);
-  }
-  return detail::withCarry<kDigits>(nearest, exponent, true);
+  const detail::Scaling scaling = detail::scale<kDigits>(magnitude);
+  if (!scaling.decided) return detail::decideExactly<kDigits>(magnitude, scaling);
+  return detail::withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
 }
 
 }  // namespace tavrel8

@@ -25,8 +25,8 @@ TEST(DecadeOfPowerOfTwo, IsExactOverItsWholeRange) {
 // The stated bound is where the fraction first fails: at ±1651, not before.
 TEST(DecadeOfPowerOfTwo, FractionFirstFailsAt1651) {
   const auto estimate = [](int b) {
-    return static_cast<int>(std::floor(b * static_cast<double>(tavrel8::kLog10Of2Numerator) /
-                                       std::ldexp(1.0, tavrel8::kLog10Of2Shift)));
+    return static_cast<int>(
+        std::floor(b * static_cast<double>(tavrel8::kLog10Of2Numerator) / std::ldexp(1.0, tavrel8::kLog10Of2Shift)));
   };
   for (int b = -1650; b <= 1650; ++b) ASSERT_EQ(estimate(b), decadeFromLog10(b)) << "2^" << b;
   EXPECT_NE(estimate(1651), decadeFromLog10(1651));
@@ -38,7 +38,8 @@ TEST(DecadeOfPowerOfTwo, FractionFirstFailsAt1651) {
 TEST(DecadeOfPowerOfTwo, OffsetKeepsTheNumeratorPositive) {
   const long long offset = static_cast<long long>(tavrel8::kDecadeOffset) << tavrel8::kLog10Of2Shift;
   EXPECT_GE(tavrel8::kLowestEstimatedPowerOfTwo * static_cast<long long>(tavrel8::kLog10Of2Numerator) + offset, 0);
-  EXPECT_LT((tavrel8::kLowestEstimatedPowerOfTwo - 1) * static_cast<long long>(tavrel8::kLog10Of2Numerator) + offset, 0);
+  EXPECT_LT((tavrel8::kLowestEstimatedPowerOfTwo - 1) * static_cast<long long>(tavrel8::kLog10Of2Numerator) + offset,
+            0);
 }
 
 }  // namespace
