@@ -5,36 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "exact_product.h"
-
 namespace tavrel8 {
 namespace significant_digits_detail {
 namespace {
-
-// Is the exact magnitude × 10^shift above (> 0), at (0) or below (< 0) half?
-// Multiplied: magnitude × 10^shift - half. Divided: half - magnitude /
-// 10^-shift has the sign of half × 10^-shift - magnitude, negated. Either way
-// the product is within 1% of the value it is compared with (half >= 10.5,
-// within 2^-19 of the scaled value), as productMinus needs, and far from
-// overflow and underflow (below 10^30, above 10^-23).
-double aboveHalf(double magnitude, int shift, double half) {
-  if (shift >= 0) return productMinus(magnitude, exactPowerOfTen(shift), half);
-  return -productMinus(half, exactPowerOfTen(-shift), magnitude);
-}
-
-// The whole number nearest to the exact magnitude × 10^shift, whose rounded
-// value `scaled` lies within kTieGuard of the half next to `nearest`. Ties
-// are common in decimal data (1.125, 0.375), so the choices are arithmetic
-// rather than branches that would go either way at random.
-double roundNearHalf(double magnitude, int shift, double scaled, double nearest) {
-  const double below = nearest - static_cast<double>(scaled < nearest);
-  const double half = below + kHalf;
-  assert(std::fabs(scaled - half) <= kTieGuard);
-  const double above = aboveHalf(magnitude, shift, half);
-  const bool belowIsOdd = static_cast<std::int32_t>(below) % 2 != 0;  // below 10^7
-  const bool up = above > 0.0 || (above == 0.0 && belowIsOdd);        // an exact tie to even
-  return below + static_cast<double>(up);
-}
 
 // Long enough for any positive double in "%.6e" ("4.940656e-324" is 13
 // characters).
@@ -67,23 +40,15 @@ SignificantDigits<kDigits> printedDigits(double magnitude) {
 }  // namespace
 
 template <int kDigits>
-SignificantDigits<kDigits> decideExactly(double magnitude, const Scaling &scaling) {
+SignificantDigits<kDigits> decideByPrinting(double magnitude) {
   // "0.00e+00"; "inf" and "nan" have neither digits nor an exponent.
   if (magnitude == 0.0 || !std::isfinite(magnitude)) return {0.0, 0, false};
-  const int shift = kDigits - 1 - scaling.exponent;
-  if (FastRange<kDigits>::decidedByProduct(shift)) {
-    // Here the fast path had a power to scale with: a near half.
-    assert(std::isfinite(scaling.scaled) &&
-           std::fabs(std::fabs(scaling.scaled - scaling.nearest) - kHalf) <= kTieGuard);
-    const double digits = roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
-    return withCarry<kDigits>(digits, scaling.exponent, false);
-  }
   return printedDigits<kDigits>(magnitude);
 }
 
-template SignificantDigits<2> decideExactly<2>(double, const Scaling &);
-template SignificantDigits<3> decideExactly<3>(double, const Scaling &);
-template SignificantDigits<7> decideExactly<7>(double, const Scaling &);
+template SignificantDigits<2> decideByPrinting<2>(double);
+template SignificantDigits<3> decideByPrinting<3>(double);
+template SignificantDigits<7> decideByPrinting<7>(double);
 
 }  // namespace significant_digits_detail
 }  // namespace tavrel8

@@ -12,6 +12,7 @@
 
 #include "decade_of_power_of_two.h"
 #include "ieee_double.h"
+#include "near_half.h"
 #include "powers_of_ten.h"
 
 namespace tavrel8 {
@@ -24,7 +25,8 @@ struct SignificantDigits {
                   // zero ("0.00e+00"), and for infinities and NaN, which
                   // print without digits
   int exponent;   // 0 for zero, infinities and NaN
-  bool fast;      // decided by the scaling alone
+  bool fast;      // decided inline, by the scaling or the exact product,
+                  // without printing
 };
 
 namespace significant_digits_detail {
@@ -40,13 +42,8 @@ constexpr double powerOfTenLiteral(int n) {
 // 2^52 again is exact.
 constexpr double kWholeNumberRounder = 0x1p52;
 
-// The scaled value is magnitude × (the nearest double to 10^shift), rounded:
-// two roundings of 2^-53 relative each, so below 10^7 it lies within 10^7 ×
-// 2^-52 < 2^-28 of the exact value. Farther than 2^-20 from a half it rounds
-// as the exact value does; nearer, an exact product decides (about two
-// scaled values in a million, and the exact ties of decimal data).
-constexpr double kTieGuard = 0x1p-20;
-constexpr double kHalf = 0.5;
+using near_half_detail::kHalf;
+using near_half_detail::kTieGuard;
 
 // The decades the exponent field can name: floor(b × log10 2) for b = -1023
 // (zeros and subnormals) to 1024 (infinities and NaN).
@@ -148,33 +145,44 @@ inline Scaling scale(double magnitude) {
   return {scaled, nearest, lowerDecade + next, std::fabs(fromNearest) < kHalf - kTieGuard};
 }
 
-// Where the scaled value is near a half or undecided: the exact product of
-// the magnitude and 10^(kDigits - 1 - exponent), or printing.
+// Zeros, infinities, NaN, and what the scaling leaves undecided where no
+// exact power decides it: printing.
 template <int kDigits>
-SignificantDigits<kDigits> decideExactly(double magnitude, const Scaling &scaling);
+SignificantDigits<kDigits> decideByPrinting(double magnitude);
+
+// The scaling, and a near half decided by the exact product where the power
+// is exact; fast == false and nothing else for the rest.
+template <int kDigits>
+inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
+  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  const int shift = kDigits - 1 - scaling.exponent;
+  // Only a finite nonzero normal magnitude in the fast range gets here with a
+  // shift in range (zeros and subnormals have decade -308).
+  if (!FastRange<kDigits>::decidedByProduct(shift)) return {0.0, 0, false};
+  return withCarry<kDigits>(near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest),
+                            scaling.exponent, true);
+}
 
 }  // namespace significant_digits_detail
 
-// The fast path alone, a leaf: the digits of most magnitudes, or fast ==
-// false and nothing else for the rest (zeros, subnormals, infinities, NaN,
-// near halves, and decades beyond the fast range), so that a caller can
-// hand over to a route that decides them before it writes anything.
+// The inline route alone, a leaf: the digits of nearly every magnitude, or
+// fast == false and nothing else for the rest (zeros, subnormals,
+// infinities, NaN, decades beyond the fast range, and near halves beyond
+// the exact powers), so that a caller can hand over to a route that decides
+// them before it writes anything.
 template <int kDigits>
 inline SignificantDigits<kDigits> scaledDigits(double magnitude) {
   namespace detail = significant_digits_detail;
-  const detail::Scaling scaling = detail::scale<kDigits>(magnitude);
-  if (!scaling.decided) return {0.0, 0, false};
-  return detail::withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  return detail::decideInline<kDigits>(detail::scale<kDigits>(magnitude), magnitude);
 }
 
 // The kDigits leading digits of any magnitude (+0, a positive double, +inf
 // or a NaN).
 template <int kDigits>
 inline SignificantDigits<kDigits> significantDigits(double magnitude) {
-  namespace detail = significant_digits_detail;
-  const detail::Scaling scaling = detail::scale<kDigits>(magnitude);
-  if (!scaling.decided) return detail::decideExactly<kDigits>(magnitude, scaling);
-  return detail::withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  const SignificantDigits<kDigits> scaled = scaledDigits<kDigits>(magnitude);
+  if (!scaled.fast) return significant_digits_detail::decideByPrinting<kDigits>(magnitude);
+  return scaled;
 }
 
 }  // namespace tavrel8

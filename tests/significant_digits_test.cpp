@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "decade_of_power_of_two.h"
+#include "exact_product.h"
 #include "powers_of_ten.h"
 #include "reference/c_library_route.h"
 #include "seven_digit_rounding.h"
@@ -144,7 +146,9 @@ TEST(SignificantDigits, ZeroNonFiniteCarriesAndRangeEdges) {
     expectDigitsAsPrinted<7>(x);
   }
   EXPECT_TRUE(tavrel8::significantDigits<3>(1.5).fast);
-  EXPECT_FALSE(tavrel8::significantDigits<3>(1.125).fast) << "an exact tie goes to the exact product";
+  EXPECT_TRUE(tavrel8::significantDigits<3>(1.125).fast) << "an exact tie, decided by the exact product";
+  EXPECT_FALSE(tavrel8::significantDigits<3>(1.125e-30).fast) << "a tie beyond the exact powers, printed";
+  EXPECT_FALSE(tavrel8::significantDigits<7>(1.5e-17).fast) << "beyond the seven digits' fast range";
 }
 
 // Every exact tie of three digits at a decade where the scaling power is
