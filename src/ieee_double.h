@@ -44,6 +44,27 @@ inline int exponentField(double x) {
   return static_cast<int>((bits >> kSignificandBits) & static_cast<std::uint64_t>(kNonFiniteExponentField));
 }
 
+inline std::uint64_t bitsOfDouble(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+// Half the spacing of the doubles around a positive normal x whose exponent
+// field is above 53: 2^(b - 53) for x in [2^b, 2^(b + 1)).
+inline double halfSpacingAt(double x) {
+  const std::uint64_t field = static_cast<std::uint64_t>(exponentField(x)) - (kSignificandBits + 1);
+  const std::uint64_t bits = field << kSignificandBits;
+  double half = 0.0;
+  std::memcpy(&half, &bits, sizeof half);
+  return half;
+}
+
+// Is x ± 2^b? Below such a double the spacing halves.
+inline bool isPowerOfTwo(double x) {
+  return (bitsOfDouble(x) & ((std::uint64_t{1} << kSignificandBits) - 1)) == 0;
+}
+
 }  // namespace tavrel8
 
 #endif  // TAVREL8_IEEE_DOUBLE_H

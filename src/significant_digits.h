@@ -63,47 +63,35 @@ struct DecadeScalings {
   DecadeScaling decade[kDecades];
 };
 
-// The powers that the fast path may scale with: 10^lowestShift to
-// 10^highestShift. Every other entry is NaN, whose scaled value fails the
-// near-half test and goes to the exact path. So do zeros and subnormals
-// (field 0: decade -308, whose powers are beyond the table for every digit
-// count), and infinities and NaN, whose scaled values are infinite or NaN.
-constexpr double scalingOrNaN(int shift, int lowestShift, int highestShift) {
-  if (shift < lowestShift || shift > highestShift) return std::numeric_limits<double>::quiet_NaN();
+// The fast path scales with every power the table holds, 10^-307 to
+// 10^308; every other entry is NaN, whose scaled value fails the near-half
+// test and goes to the exact path. So do zeros and subnormals (field 0:
+// decade -308, whose powers are beyond the table for every digit count), and
+// infinities and NaN, whose scaled values are infinite or NaN.
+constexpr double scalingOrNaN(int shift) {
+  if (shift < kSmallestPowerOfTen || shift > kLargestPowerOfTen) return std::numeric_limits<double>::quiet_NaN();
   return kNearestPowersOfTen[shift - kSmallestPowerOfTen];
 }
 
-constexpr DecadeScalings decadeScalings(int digitCount, int lowestShift, int highestShift) {
+constexpr DecadeScalings decadeScalings(int digitCount) {
   DecadeScalings table{};
   for (int d = kFirstDecade; d <= kLastDecade; ++d) {
     DecadeScaling &entry = table.decade[d - kFirstDecade];
     entry.nextDecade = d + 1 > kLargestPowerOfTen ? std::numeric_limits<double>::infinity()
                                                   : kNearestPowersOfTen[d + 1 - kSmallestPowerOfTen];
-    entry.scaling[0] = scalingOrNaN(digitCount - 1 - d, lowestShift, highestShift);
-    entry.scaling[1] = scalingOrNaN(digitCount - 2 - d, lowestShift, highestShift);
+    entry.scaling[0] = scalingOrNaN(digitCount - 1 - d);
+    entry.scaling[1] = scalingOrNaN(digitCount - 2 - d);
   }
   return table;
 }
 
-// Seven digits are read back with exact powers (10^-22 to 10^22), so their
-// fast path stops one decade short of that at the top: a carry out of its
-// highest decade (9999999.6e21 to 1.000000e29) still reads back exactly. Two
-// and three digits scale with every power the table holds, 10^-307 to
-// 10^308.
 template <int kDigits>
-struct FastRange {
-  static constexpr int kLowestShift = kDigits == 7 ? 1 - kLargestExactPowerOfTen : kSmallestPowerOfTen;
-  static constexpr int kHighestShift = kDigits == 7 ? kLargestExactPowerOfTen : kLargestPowerOfTen;
-  // Near halves are decided by the exact product with an exact power.
-  static constexpr bool decidedByProduct(int shift) {
-    return shift >= kLowestShift && shift <= kHighestShift && shift >= -kLargestExactPowerOfTen &&
-           shift <= kLargestExactPowerOfTen;
-  }
-};
+inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits);
 
-template <int kDigits>
-inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits, FastRange<kDigits>::kLowestShift,
-                                                                 FastRange<kDigits>::kHighestShift);
+// Near halves are decided by the exact product where the power is exact.
+constexpr bool decidedByProduct(int shift) {
+  return shift >= -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen;
+}
 
 // digits that rounded up to 10^kDigits (9.995 to three digits is 1000) are
 // 10^(kDigits - 1) of the next decade (1.00e+01). Carries are rare, so a
@@ -158,7 +146,7 @@ inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double ma
   const int shift = kDigits - 1 - scaling.exponent;
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
-  if (!FastRange<kDigits>::decidedByProduct(shift)) return {0.0, 0, false};
+  if (!decidedByProduct(shift)) return {0.0, 0, false};
   return withCarry<kDigits>(near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest),
                             scaling.exponent, true);
 }

@@ -79,6 +79,31 @@ TEST(SevenDigits, ReadsBackOnEveryRoute) {
   }
 }
 
+// Beyond 10^±22 the digits are read back in double-double, or printed where
+// that sum is too near a half-way point: every decade of the double range,
+// and the edges of the double-double's range.
+TEST(SevenDigits, ReadsBackBeyondTheExactPowers) {
+  InputGenerator generate(runSeed() + 2);
+  const auto expectAsScanned = [](double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6e", x);
+    ASSERT_EQ(bitsOf(tavrel8::roundToSevenDigits(x)), bitsOf(scanDouble(text))) << exact(x) << " printed " << text;
+  };
+  for (int i = 0; i < kInputs; ++i) expectAsScanned(generate.finiteBits());
+  const double edges[] = {
+      1e23,                     // the first inexact power
+      8.7654321e-286,           // 10^-292 × digits: the first precise tail
+      1.2345678e-285,           // and the decade above it
+      2.0041683600089728e-292,  // 2^-969, the least product the double-double takes
+      1.7976931348623157e308,   // the largest double
+      9.9999999e307,            // its decade
+      8.9884656743115795e307,   // 2^1023: a power of two
+  };
+  for (const double x : edges) {
+    for (const double nearby : {std::nextafter(x, 0.0), x, std::nextafter(x, HUGE_VAL)}) expectAsScanned(nearby);
+  }
+}
+
 // The engine's digits and exponent against "%.(digits - 1)e" of the same
 // magnitude.
 template <int kDigits>
@@ -148,7 +173,7 @@ TEST(SignificantDigits, ZeroNonFiniteCarriesAndRangeEdges) {
   EXPECT_TRUE(tavrel8::significantDigits<3>(1.5).fast);
   EXPECT_TRUE(tavrel8::significantDigits<3>(1.125).fast) << "an exact tie, decided by the exact product";
   EXPECT_FALSE(tavrel8::significantDigits<3>(1.125e-30).fast) << "a tie beyond the exact powers, printed";
-  EXPECT_FALSE(tavrel8::significantDigits<7>(1.5e-17).fast) << "beyond the seven digits' fast range";
+  EXPECT_FALSE(tavrel8::significantDigits<7>(1.5e-305).fast) << "beyond the powers seven digits scale with";
 }
 
 // Every exact tie of three digits at a decade where the scaling power is
