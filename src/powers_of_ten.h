@@ -16,7 +16,7 @@ inline constexpr int kSmallestPowerOfTen = -307;
 inline constexpr int kLargestPowerOfTen = kSmallestPowerOfTen + static_cast<int>(std::size(kNearestPowersOfTen)) - 1;
 static_assert(kLargestPowerOfTen == 308, "the table ends at the largest finite power of ten");
 
-// RN(10^n - kNearestPowersOfTen[n]), the part of 10^n that its nearest
+// RN(10^n - kNearestPowersOfTen[n]), what of 10^n its nearest
 // double leaves out, for the same n: 0 for the exact powers.
 inline constexpr double kPowerOfTenTails[] = {
 #include "powers_of_ten_tails.inc"
