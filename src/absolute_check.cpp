@@ -1,7 +1,8 @@
 #include <cmath>
 
-#include "decimal_rounding.h"
 #include "ieee_double.h"
+#include "out_of_line.h"
+#include "seven_digit_rounding.h"
 #include "tavrel8_math.h"
 
 namespace {
@@ -11,16 +12,30 @@ namespace {
 // passes although its double is a little larger.
 constexpr double kLimitWidening = 1.000000001;
 
+int judge(double roundedValue, double roundedReference, bool equalInputs, double limit, double *deviation) {
+  const double absoluteDeviation = std::fabs(roundedValue - roundedReference);
+  const double threshold = limit * kLimitWidening;
+  int verdict = threshold < absoluteDeviation ? 1 : 0;
+  // A NaN compares false, which would pass a failed measurement.
+  if ((std::isnan(absoluteDeviation) || std::isnan(threshold)) && !equalInputs) verdict = 1;
+  if (deviation != nullptr) *deviation = absoluteDeviation;
+  return verdict;
+}
+
+// Every input the fast rounding leaves undecided: the exact route for both.
+TAVREL8_OUT_OF_LINE int checkExactly(double value, double reference, double limit, double *deviation) {
+  return judge(tavrel8::roundToSevenDigits(value), tavrel8::roundToSevenDigits(reference), value == reference, limit,
+               deviation);
+}
+
 }  // namespace
 
 extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value, double reference, double limit,
                                                               double *deviation) {
-  const double absoluteDeviation =
-      std::fabs(tavrel8::roundToSevenDigits(value) - tavrel8::roundToSevenDigits(reference));
-  const double threshold = limit * kLimitWidening;
-  int verdict = threshold < absoluteDeviation ? 1 : 0;
-  // A NaN compares false, which would pass a failed measurement.
-  if ((std::isnan(absoluteDeviation) || std::isnan(threshold)) && !(value == reference)) verdict = 1;
-  if (deviation != nullptr) *deviation = absoluteDeviation;
-  return verdict;
+  // Both roundings by scaling alone, and nothing written unless both are
+  // decided, so that the common case needs no call and no stack frame.
+  const tavrel8::FastSevenDigits roundedValue = tavrel8::roundToSevenDigitsFast(value);
+  const tavrel8::FastSevenDigits roundedReference = tavrel8::roundToSevenDigitsFast(reference);
+  if (!(roundedValue.fast && roundedReference.fast)) return checkExactly(value, reference, limit, deviation);
+  return judge(roundedValue.rounded, roundedReference.rounded, value == reference, limit, deviation);
 }

@@ -1,8 +1,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "decimal_rounding.h"
 #include "ieee_double.h"
+#include "out_of_line.h"
+#include "powers_of_ten.h"
+#include "significant_digits.h"
 #include "tavrel8_math.h"
 #include "texts.h"
 
@@ -25,10 +27,15 @@ struct Limit {
   int count;     // the limit in units of its second significant digit, 0 to 100
 };
 
-Limit decomposeLimit(double limitPercent) {
-  const tavrel8::ThreeDigitScientific limit = tavrel8::roundToThreeDigits(limitPercent);
-  // Half up to two digits: 995 to 999 give 100.
-  return {limit.exponent, (limit.digits + 5) / 10};
+// The limit printed with "%.2e" ("1.50e+00", "-1.50e+02", "inf") read as
+// exponent and count, from the three digits of its magnitude.
+Limit decomposeLimit(double limitPercent, const tavrel8::SignificantDigits<3> &printed) {
+  // "inf", "-inf" and "nan" have no exponent: 0, and count 0.
+  if (!std::isfinite(limitPercent)) return {0, 0};
+  // A zero or negative limit counts 0, at the exponent printed ("-1.50e+02":
+  // 2). Half up to two digits: 995 to 999 give 100.
+  const int count = limitPercent > 0.0 ? (static_cast<int>(printed.digits) + 5) / 10 : 0;
+  return {printed.exponent, count};
 }
 
 struct DeviationCount {
@@ -36,12 +43,12 @@ struct DeviationCount {
   std::int32_t count;  // units of the limit's second digit, when not overflow
 };
 
-// magnitude in units of 10^(limitExponent - 1), rounded half up. A finite
-// limit has an exponent from -324 to 308, so the power asked for is 10^-307
-// to 10^325: infinite above 10^308, which makes every nonzero magnitude
-// overflow and a zero one NaN.
-DeviationCount countDeviation(double magnitude, int limitExponent) {
-  const double scaled = tavrel8::powerOfTen(1 - limitExponent) * magnitude + kRoundingAddend;
+// magnitude in units of 10^(limitExponent - 1), rounded half up, with
+// unitsPerMagnitude = 10^(1 - limitExponent). A finite limit has an exponent
+// from -324 to 308, so the power is 10^-307 to 10^325: infinite above
+// 10^308, which makes every nonzero magnitude overflow and a zero one NaN.
+DeviationCount countDeviation(double magnitude, double unitsPerMagnitude) {
+  const double scaled = unitsPerMagnitude * magnitude + kRoundingAddend;
   if (scaled >= kFirstUncountable) return {true, 0};
   if (!(scaled >= 0.0)) return {false, 0};  // NaN: a zero scale of equal values, or a NaN input
   return {false, static_cast<std::int32_t>(scaled)};
@@ -63,12 +70,6 @@ std::int32_t tenthHalfUp(std::int32_t count) {
 }
 
 ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
-  // Most counts need no step or one: the first is taken or not by a mask,
-  // not by a branch that would go either way at random.
-  const std::int32_t firstStep = count >= kThreeDigits ? 1 : 0;
-  const std::int32_t stepMask = -firstStep;
-  count = (tenthHalfUp(count) & stepMask) | (count & ~stepMask);
-  decade += firstStep;
   while (count >= kThreeDigits) {
     count = tenthHalfUp(count);
     ++decade;
@@ -76,21 +77,18 @@ ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
   return {static_cast<int>(count), decade};
 }
 
-}  // namespace
-
-extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
-                                                               double limitPercent, char *limitText,
-                                                               char *deviationText) {
+// The verdict and texts for a decomposed limit.
+int judge(double scale, double reference, double value, double limitPercent, Limit limit, double unitsPerMagnitude,
+          char *limitText, char *deviationText) {
   const double percentage = ((value - reference) * kPercent) / scale;
   const bool negative = percentage < 0.0;
   const double magnitude = negative ? -percentage : percentage;
   // NaN compares unequal: a NaN value or reference counts as a deviation.
   const bool differs = value != reference;
 
-  const Limit limit = decomposeLimit(limitPercent);
   if (limitText != nullptr) tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
 
-  const DeviationCount deviation = countDeviation(magnitude, limit.exponent);
+  const DeviationCount deviation = countDeviation(magnitude, unitsPerMagnitude);
   int verdict = 1;
   std::int32_t count = 0;
   if (!deviation.overflow) {
@@ -108,4 +106,28 @@ extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, dou
     tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;
+}
+
+// Every limit whose three digits the scaling leaves undecided, zeros,
+// subnormals and non-finite ones included.
+TAVREL8_OUT_OF_LINE int checkExactly(double scale, double reference, double value, double limitPercent, char *limitText,
+                                     char *deviationText) {
+  const Limit limit = decomposeLimit(limitPercent, tavrel8::significantDigits<3>(std::fabs(limitPercent)));
+  return judge(scale, reference, value, limitPercent, limit, tavrel8::powerOfTen(1 - limit.exponent), limitText,
+               deviationText);
+}
+
+}  // namespace
+
+extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
+                                                               double limitPercent, char *limitText,
+                                                               char *deviationText) {
+  // The limit's digits by scaling alone, else the exact route before anything
+  // is written.
+  const tavrel8::SignificantDigits<3> three = tavrel8::scaledDigits<3>(std::fabs(limitPercent));
+  if (!three.fast) return checkExactly(scale, reference, value, limitPercent, limitText, deviationText);
+  // The scaling reaches exponents -306 to 308: 10^-307 to 10^307 are in the
+  // table.
+  return judge(scale, reference, value, limitPercent, decomposeLimit(limitPercent, three),
+               tavrel8::powerOfTenInTable(1 - three.exponent), limitText, deviationText);
 }

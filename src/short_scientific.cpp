@@ -1,17 +1,13 @@
 #include "short_scientific.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
-#include "leading_digits.h"
+#include "significant_digits.h"
 
 namespace tavrel8 {
 namespace {
-
-// Two digits rounded up past 99: 9.96 prints as 1.0e+01.
-constexpr int kTwoDigitCarry = 100;
 
 char digitCharacter(int digit) {
   return static_cast<char>('0' + digit);
@@ -20,13 +16,6 @@ char digitCharacter(int digit) {
 char *copy(std::string_view text, char *destination) {
   std::memcpy(destination, text.data(), text.size());
   return destination + text.size();
-}
-
-// The printing route, for every double.
-char *throughText(double x, char *destination) {
-  char text[32];
-  const auto printed = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 1);
-  return copy(std::string_view(text, static_cast<std::size_t>(printed.ptr - text)), destination);
 }
 
 // "00" to "99", so that two digits take one copy.
@@ -91,26 +80,24 @@ char *writeExponent(int exponent, char *next) {
   return next + 5;
 }
 
+// "-1.5e+02": the two digits (10 to 99, or 0 for zero) and the exponent.
+char *writeDigitsAndExponent(bool negative, int digits, int exponent, char *destination) {
+  char *next = destination;
+  if (negative) *next++ = '-';
+  std::memcpy(next, kMantissas.mantissa[digits], kMantissaLength);
+  return writeExponent(exponent, next + kMantissaLength);
+}
+
 }  // namespace
 
 char *writeShortScientific(double x, char *destination) {
-  const ScaledDigits two = scaledDigits<2, ScalingRange::kAllPowers>(std::fabs(x));
-  if (!two.found()) {
-    if (x == 0.0) return copy(std::signbit(x) ? "-0.0e+00" : "0.0e+00", destination);
-    // The sign of a NaN made by arithmetic is the processor's choice (x86
-    // sets it on 0 / 0, others do not), and its payload says nothing: one
-    // spelling keeps the text the same everywhere.
-    if (std::isnan(x)) return copy("nan", destination);
-    return throughText(x, destination);
-  }
-  const bool carried = static_cast<int>(two.digits) == kTwoDigitCarry;
-  const int digits = carried ? kTwoDigitCarry / 10 : static_cast<int>(two.digits);
-  const int exponent = 1 - two.shift + (carried ? 1 : 0);
-  char *next = destination;
-  *next = '-';
-  next += x < 0.0 ? 1 : 0;
-  std::memcpy(next, kMantissas.mantissa[digits], kMantissaLength);
-  return writeExponent(exponent, next + kMantissaLength);
+  // The sign of a NaN made by arithmetic is the processor's choice (x86
+  // sets it on 0 / 0, others do not), and its payload says nothing: one
+  // spelling keeps the text the same everywhere.
+  if (std::isnan(x)) return copy("nan", destination);
+  if (std::isinf(x)) return copy(x < 0.0 ? "-inf" : "inf", destination);
+  const SignificantDigits<2> two = significantDigits<2>(std::fabs(x));
+  return writeDigitsAndExponent(std::signbit(x), static_cast<int>(two.digits), two.exponent, destination);
 }
 
 }  // namespace tavrel8

@@ -25,7 +25,9 @@ constexpr std::uint64_t kInputsPerRun = 1000000;
 constexpr int kReportedFailures = 10;
 // Every 3001st of the 1.2e8 seven-digit exact ties in an ordinary run, about
 // 40000: a prime, so that the subsample walks through every exponent and
-// every last digit. TAVREL8_EXACT_TIES=all (a soak run) takes all of them.
+// every last digit. TAVREL8_EXACT_TIES=all (a soak run) takes all of them;
+// TAVREL8_EXACT_TIES=K/N takes every Nth from the Kth on, so that N soak
+// processes share them.
 constexpr std::uint64_t kSevenDigitTieStride = 3001;
 // Neighbours of a tie on either side: the fast rounding's error is far below
 // an ulp, so a wrong decision shows within the first.
@@ -33,9 +35,27 @@ constexpr int kTieNeighbourUlps = 2;
 // Random digits before the 5 at each decimal exponent of the double range.
 constexpr int kNearTiesPerExponent = 8;
 
-bool allExactTies() {
+// Which of the seven-digit exact ties a run checks: every stride-th, and of
+// those the ones whose index is `share` modulo `shares`.
+struct TieSelection {
+  std::uint64_t stride = kSevenDigitTieStride;
+  std::uint64_t share = 0;
+  std::uint64_t shares = 1;
+};
+
+TieSelection exactTieSelection() {
   const char *text = std::getenv("TAVREL8_EXACT_TIES");
-  return text != nullptr && std::string(text) == "all";
+  if (text == nullptr) return {};
+  const std::string setting = text;
+  if (setting == "all") return {1, 0, 1};
+  unsigned long long share = 0;
+  unsigned long long shares = 0;
+  char end = 0;
+  if (std::sscanf(setting.c_str(), "%llu/%llu%c", &share, &shares, &end) != 2 || shares == 0 || share >= shares) {
+    ADD_FAILURE() << "TAVREL8_EXACT_TIES is \"" << setting << "\": neither all nor K/N with K < N";
+    return {};
+  }
+  return {1, share, shares};
 }
 
 class Differential : public ::testing::Test {
@@ -119,10 +139,14 @@ TEST_F(Differential, PercentageCheckAgreesWithTheOracle) {
 // pick the wrong neighbour, the decade edges where it could pick the wrong
 // decade, and beyond 10^+-22 it must hand over to printing.
 TEST_F(Differential, AbsoluteCheckAgreesAtSevenDigitTiesAndDecadeEdges) {
-  const bool all = allExactTies();
-  std::printf("seven-digit exact ties: %s (TAVREL8_EXACT_TIES=all for every one)\n", all ? "all" : "every 3001st");
+  const TieSelection ties = exactTieSelection();
+  std::printf("seven-digit exact ties: every %llu, share %llu of %llu (TAVREL8_EXACT_TIES=all or K/N)\n",
+              static_cast<unsigned long long>(ties.stride), static_cast<unsigned long long>(ties.share),
+              static_cast<unsigned long long>(ties.shares));
   bool negative = false;
-  forEachExactTie(7, all ? 1 : kSevenDigitTieStride, [&](double tie) {
+  std::uint64_t index = 0;
+  forEachExactTie(7, ties.stride, [&](double tie) {
+    if (index++ % ties.shares != ties.share) return;
     for (const double value : withNeighbours(tie, kTieNeighbourUlps)) {
       checkAbsolute({negative ? -value : value, 0.0, 0.0});
       negative = !negative;

@@ -1,0 +1,91 @@
+// A double rounded to seven significant digits and read back: the nearest
+// double to it printed with "%.6e" (ties of the exact binary value to even),
+// exactly and independent of the locale.
+#ifndef TAVREL8_SEVEN_DIGIT_ROUNDING_H
+#define TAVREL8_SEVEN_DIGIT_ROUNDING_H
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "powers_of_ten.h"
+#include "significant_digits.h"
+
+namespace tavrel8 {
+namespace seven_digit_detail {
+
+constexpr int kDigits = 7;
+
+// Decimal exponents whose seven digits read back with exact powers of ten:
+// digits × 10^(exponent - 6), with 10^-22 to 10^22.
+constexpr int kFirstExactExponent = kDigits - 1 - kLargestExactPowerOfTen;
+constexpr int kLastExactExponent = kDigits - 1 + kLargestExactPowerOfTen;
+
+constexpr bool readsBackExactly(int exponent) {
+  return exponent >= kFirstExactExponent && exponent <= kLastExactExponent;
+}
+
+// The power of ten to multiply the digits by and the one to divide them by,
+// one of them 1: both operations together round once (× 1 and ÷ 1 are
+// exact), so the result is the double nearest to the decimal, which is what
+// reading its text back gives, without a branch on the exponent's sign.
+// Indexed by every exponent the scaling gives (decades -308 to 308, and a
+// carry into 309); NaN where the powers are not exact.
+struct ReadBack {
+  double multiplier, divisor;
+};
+constexpr int kFirstScaledExponent = significant_digits_detail::kFirstDecade;
+constexpr int kLastScaledExponent = significant_digits_detail::kLastDecade + 1;
+struct ReadBacks {
+  ReadBack byExponent[kLastScaledExponent - kFirstScaledExponent + 1];
+};
+constexpr ReadBacks kReadBacks = [] {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  ReadBacks table{};
+  for (int e = kFirstScaledExponent; e <= kLastScaledExponent; ++e) {
+    const int power = e - (kDigits - 1);
+    const double exact =
+        readsBackExactly(e) ? kNearestPowersOfTen[(power < 0 ? -power : power) - kSmallestPowerOfTen] : kNaN;
+    table.byExponent[e - kFirstScaledExponent] = power < 0 ? ReadBack{1.0, exact} : ReadBack{exact, 1.0};
+  }
+  return table;
+}();
+
+inline double readBackExactly(const SignificantDigits<kDigits> &seven) {
+  assert(seven.exponent >= kFirstScaledExponent && seven.exponent <= kLastScaledExponent);
+  const ReadBack &power = kReadBacks.byExponent[seven.exponent - kFirstScaledExponent];
+  return seven.digits * power.multiplier / power.divisor;
+}
+
+// What the inline route leaves: zeros, infinities, NaN, subnormals, the
+// decades beyond exact powers, and near halves there.
+double roundOtherwise(double x, const SignificantDigits<kDigits> &seven);
+
+}  // namespace seven_digit_detail
+
+// x rounded by the inline route alone, or fast == false where only the
+// exact route (roundToSevenDigits) decides.
+struct FastSevenDigits {
+  double rounded;
+  bool fast;
+};
+
+inline FastSevenDigits roundToSevenDigitsFast(double x) {
+  const SignificantDigits<7> seven = scaledDigits<7>(std::fabs(x));
+  return {std::copysign(seven_digit_detail::readBackExactly(seven), x),
+          seven.fast && seven_digit_detail::readsBackExactly(seven.exponent)};
+}
+
+// Every double. Infinities stay; a NaN becomes the default quiet NaN with
+// the sign of x, as reading "nan" or "-nan" back gives.
+inline double roundToSevenDigits(double x) {
+  const SignificantDigits<7> seven = significantDigits<7>(std::fabs(x));
+  if (!(seven.fast && seven_digit_detail::readsBackExactly(seven.exponent))) {
+    return seven_digit_detail::roundOtherwise(x, seven);
+  }
+  return std::copysign(seven_digit_detail::readBackExactly(seven), x);
+}
+
+}  // namespace tavrel8
+
+#endif  // TAVREL8_SEVEN_DIGIT_ROUNDING_H

@@ -1,0 +1,178 @@
+// The first significant decimal digits of a double, rounded as printing
+// with "%.Ne" rounds them (to nearest, an exact tie of the binary value to
+// even), and the decimal exponent printed with them. Most doubles are decided
+// inline by one multiplication with a power of ten; the rest by an exact
+// product with the power, or by printing.
+#ifndef TAVREL8_SIGNIFICANT_DIGITS_H
+#define TAVREL8_SIGNIFICANT_DIGITS_H
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "decade_of_power_of_two.h"
+#include "ieee_double.h"
+#include "near_half.h"
+#include "powers_of_ten.h"
+
+namespace tavrel8 {
+
+// A magnitude as "%.(kDigits - 1)e" prints it: digits × 10^(exponent -
+// kDigits + 1).
+template <int kDigits>
+struct SignificantDigits {
+  double digits;  // a whole number, 10^(kDigits - 1) to 10^kDigits - 1; 0 for
+                  // zero ("0.00e+00"), and for infinities and NaN, which
+                  // print without digits
+  int exponent;   // 0 for zero, infinities and NaN
+  bool fast;      // decided inline, by the scaling or the exact product,
+                  // without printing
+};
+
+namespace significant_digits_detail {
+
+constexpr double powerOfTenLiteral(int n) {
+  double result = 1.0;
+  while (n-- > 0) result *= 10.0;
+  return result;
+}
+
+// Adding 2^52 to a value in [0, 2^52) leaves no bits for a fraction, so the
+// sum is rounded to a whole number (to nearest, ties to even); subtracting
+// 2^52 again is exact.
+constexpr double kWholeNumberRounder = 0x1p52;
+
+using near_half_detail::kHalf;
+using near_half_detail::kTieGuard;
+
+// The decades the exponent field can name: floor(b × log10 2) for b = -1023
+// (zeros and subnormals) to 1024 (infinities and NaN).
+constexpr int kFirstDecade = decadeOfPowerOfTwo(0 - kExponentBias);
+constexpr int kLastDecade = decadeOfPowerOfTwo(kNonFiniteExponentField - kExponentBias);
+static_assert(kFirstDecade == -308 && kLastDecade == 308, "the decades of the exponent fields");
+
+// What the scaling needs of the decade of 2^b (b from the exponent field):
+// 10^d <= 2^b <= magnitude < 2^(b + 1) < 10^(d + 2), so the magnitude lies
+// in decade d or d + 1, told apart by one comparison.
+struct DecadeScaling {
+  double nextDecade;  // the nearest double to 10^(d + 1), infinite for 10^309
+  double scaling[2];  // 10^(kDigits - 1 - d) and 10^(kDigits - 2 - d), or NaN
+};
+constexpr int kDecades = kLastDecade - kFirstDecade + 1;
+struct DecadeScalings {
+  DecadeScaling decade[kDecades];
+};
+
+// The fast path scales with every power the table holds, 10^-307 to
+// 10^308; every other entry is NaN, whose scaled value fails the near-half
+// test and goes to the exact path. So do zeros and subnormals (field 0:
+// decade -308, whose powers are beyond the table for every digit count), and
+// infinities and NaN, whose scaled values are infinite or NaN.
+constexpr double scalingOrNaN(int shift) {
+  if (shift < kSmallestPowerOfTen || shift > kLargestPowerOfTen) return std::numeric_limits<double>::quiet_NaN();
+  return kNearestPowersOfTen[shift - kSmallestPowerOfTen];
+}
+
+constexpr DecadeScalings decadeScalings(int digitCount) {
+  DecadeScalings table{};
+  for (int d = kFirstDecade; d <= kLastDecade; ++d) {
+    DecadeScaling &entry = table.decade[d - kFirstDecade];
+    entry.nextDecade = d + 1 > kLargestPowerOfTen ? std::numeric_limits<double>::infinity()
+                                                  : kNearestPowersOfTen[d + 1 - kSmallestPowerOfTen];
+    entry.scaling[0] = scalingOrNaN(digitCount - 1 - d);
+    entry.scaling[1] = scalingOrNaN(digitCount - 2 - d);
+  }
+  return table;
+}
+
+template <int kDigits>
+inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits);
+
+// Near halves are decided by the exact product where the power is exact.
+constexpr bool decidedByProduct(int shift) {
+  return shift >= -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen;
+}
+
+// digits that rounded up to 10^kDigits (9.995 to three digits is 1000) are
+// 10^(kDigits - 1) of the next decade (1.00e+01). Carries are rare, so a
+// branch, which keeps the digits and the exponent off each other's path,
+// is cheaper than selecting them.
+template <int kDigits>
+inline SignificantDigits<kDigits> withCarry(double digits, int exponent, bool fast) {
+  constexpr double kLowest = powerOfTenLiteral(kDigits - 1);
+  constexpr double kBeyond = powerOfTenLiteral(kDigits);
+  assert(digits >= kLowest && digits <= kBeyond);
+  if (digits == kBeyond) return {kLowest, exponent + 1, fast};
+  return {digits, exponent, fast};
+}
+
+// The fast path's state: magnitude × 10^(kDigits - 1 - exponent), rounded,
+// and the whole number nearest to it.
+struct Scaling {
+  double scaled;
+  double nearest;
+  int exponent;
+  bool decided;  // scaled is far enough from a half for nearest to be right
+};
+
+template <int kDigits>
+inline Scaling scale(double magnitude) {
+  // At least 2 digits keep every half 10.5 or more (the exact product needs
+  // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
+  static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
+  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
+  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[lowerDecade - kFirstDecade];
+  // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
+  // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
+  // rounds to it and means the same digits.
+  const int next = static_cast<int>(magnitude >= decade.nextDecade);
+  const double scaled = magnitude * decade.scaling[next];
+  const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
+  // Exact: both are whole numbers or near them, at most 1/2 apart.
+  const double fromNearest = scaled - nearest;
+  return {scaled, nearest, lowerDecade + next, std::fabs(fromNearest) < kHalf - kTieGuard};
+}
+
+// Zeros, infinities, NaN, and what the scaling leaves undecided where no
+// exact power decides it: printing.
+template <int kDigits>
+SignificantDigits<kDigits> decideByPrinting(double magnitude);
+
+// The scaling, and a near half decided by the exact product where the power
+// is exact; fast == false and nothing else for the rest.
+template <int kDigits>
+inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
+  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  const int shift = kDigits - 1 - scaling.exponent;
+  // Only a finite nonzero normal magnitude in the fast range gets here with a
+  // shift in range (zeros and subnormals have decade -308).
+  if (!decidedByProduct(shift)) return {0.0, 0, false};
+  return withCarry<kDigits>(near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest),
+                            scaling.exponent, true);
+}
+
+}  // namespace significant_digits_detail
+
+// The inline route alone, a leaf: the digits of nearly every magnitude, or
+// fast == false and nothing else for the rest (zeros, subnormals,
+// infinities, NaN, decades beyond the fast range, and near halves beyond
+// the exact powers), so that a caller can hand over to a route that decides
+// them before it writes anything.
+template <int kDigits>
+inline SignificantDigits<kDigits> scaledDigits(double magnitude) {
+  namespace detail = significant_digits_detail;
+  return detail::decideInline<kDigits>(detail::scale<kDigits>(magnitude), magnitude);
+}
+
+// The kDigits leading digits of any magnitude (+0, a positive double, +inf
+// or a NaN).
+template <int kDigits>
+inline SignificantDigits<kDigits> significantDigits(double magnitude) {
+  const SignificantDigits<kDigits> scaled = scaledDigits<kDigits>(magnitude);
+  if (!scaled.fast) return significant_digits_detail::decideByPrinting<kDigits>(magnitude);
+  return scaled;
+}
+
+}  // namespace tavrel8
+
+#endif  // TAVREL8_SIGNIFICANT_DIGITS_H
