@@ -10,8 +10,8 @@
 
 #include "decade_of_power_of_two.h"
 #include "exact_product.h"
-#include "powers_of_ten.h"
 #include "oracle/c_library_oracle.h"
+#include "powers_of_ten.h"
 #include "seven_digit_rounding.h"
 #include "significant_digits.h"
 #include "support/exact_print.h"
