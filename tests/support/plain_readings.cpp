@@ -62,17 +62,11 @@ PercentageInput plainPercentage(InputGenerator &generate) {
 }  // namespace
 
 std::vector<AbsoluteInput> plainAbsoluteInputs(std::uint64_t seed, std::size_t count) {
-  InputGenerator generate(seed);
-  std::vector<AbsoluteInput> inputs(count);
-  for (AbsoluteInput &in : inputs) in = plainAbsolute(generate);
-  return inputs;
+  return drawInputs<AbsoluteInput>(seed, count, plainAbsolute);
 }
 
 std::vector<PercentageInput> plainPercentageInputs(std::uint64_t seed, std::size_t count) {
-  InputGenerator generate(seed);
-  std::vector<PercentageInput> inputs(count);
-  for (PercentageInput &in : inputs) in = plainPercentage(generate);
-  return inputs;
+  return drawInputs<PercentageInput>(seed, count, plainPercentage);
 }
 
 }  // namespace tavrel8_test

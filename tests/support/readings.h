@@ -4,6 +4,9 @@
 #ifndef TAVREL8_TESTS_READINGS_H
 #define TAVREL8_TESTS_READINGS_H
 
+#include <cstdint>
+#include <vector>
+
 #include "support/generated_inputs.h"
 
 namespace tavrel8_test {
@@ -19,6 +22,16 @@ double asReading(double x, int digits);
 // A measuring range, 1, 2 or 5 × 10^decade with decade from lowDecade to
 // highDecade.
 double measuringRange(InputGenerator &generate, int lowDecade, int highDecade);
+
+// count inputs drawn one after the other by draw(generate) from one
+// generator seeded with seed.
+template <typename Input, typename Draw>
+std::vector<Input> drawInputs(std::uint64_t seed, std::size_t count, Draw draw) {
+  InputGenerator generate(seed);
+  std::vector<Input> inputs(count);
+  for (Input &in : inputs) in = draw(generate);
+  return inputs;
+}
 
 }  // namespace tavrel8_test
 

@@ -97,17 +97,11 @@ PercentageInput percentageInput(InputGenerator &generate) {
 }  // namespace
 
 std::vector<AbsoluteInput> realisticAbsoluteInputs(std::uint64_t seed, std::size_t count) {
-  InputGenerator generate(seed);
-  std::vector<AbsoluteInput> inputs(count);
-  for (AbsoluteInput &in : inputs) in = absoluteInput(generate);
-  return inputs;
+  return drawInputs<AbsoluteInput>(seed, count, absoluteInput);
 }
 
 std::vector<PercentageInput> realisticPercentageInputs(std::uint64_t seed, std::size_t count) {
-  InputGenerator generate(seed);
-  std::vector<PercentageInput> inputs(count);
-  for (PercentageInput &in : inputs) in = percentageInput(generate);
-  return inputs;
+  return drawInputs<PercentageInput>(seed, count, percentageInput);
 }
 
 }  // namespace tavrel8_test
