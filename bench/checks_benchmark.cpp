@@ -107,7 +107,7 @@ void printMixes(const std::vector<InputMix> &mixes) {
     }
     for (const AbsoluteInput &in : mixes[m].absolute) {
       count(tavrel8_test::oracleAbsoluteCheck(in.value, in.reference, in.limit).verdict == 1 ? "absolute verdict 1"
-                                                                                                : "absolute verdict 0");
+                                                                                             : "absolute verdict 0");
     }
   }
   std::printf("inputs: %zu per check and mix\n%-40s", tavrel8_test::kMixInputs, "");
