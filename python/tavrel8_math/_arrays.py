@@ -146,15 +146,18 @@ def _unbroadcast(view: Any) -> Any:
 _ANY_INPUT = numpy.zeros(())
 
 
-def _limit_texts(shape: Tuple[int, ...], limit: Any) -> Any:
-    """The library's limit text for each element of the broadcast limit, as an array of shape.
+def _repeated_limit_texts(shape: Tuple[int, ...], limit: Any) -> Any:
+    """The library's limit text for each element of the broadcast limit, as an array of shape, or None.
 
     The limit text depends on the limit alone, so a limit repeated along
     some dimensions (a single limit for a column of readings) is written
     once per distinct element, and the result repeats it the same way:
-    less work and memory than a text per reading.
+    less work and memory than a text per reading. None where the limit
+    repeats nothing, and the check itself writes its texts.
     """
     distinct = _unbroadcast(limit)
+    if distinct.size == limit.size:
+        return None
     texts = _empty_texts(distinct.shape)
     inputs = [numpy.broadcast_to(_ANY_INPUT, distinct.shape)] * 3 + [distinct]
     _finish(run_percent(distinct.shape, inputs, None, None, texts, None), (texts,))
@@ -173,6 +176,11 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Percent
     """check_percent for arguments of which at least one is an array."""
     shape, inputs = _broadcast(("scale", "reference", "value", "limit"), (scale, reference, value, limit))
     passed, percentage = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
-    limit_text, deviation_text = _limit_texts(shape, inputs[3]), _empty_texts(shape)
-    _finish(run_percent(shape, inputs, passed, percentage, None, deviation_text), (passed, percentage, deviation_text))
-    return PercentArrayResult(passed, *inputs, limit_text, deviation_text, percentage)
+    repeated_limit_text = _repeated_limit_texts(shape, inputs[3])
+    # The check writes the limit texts only where they are not repeated.
+    limit_text = _empty_texts(shape) if repeated_limit_text is None else None
+    deviation_text = _empty_texts(shape)
+    written = [output for output in (passed, percentage, limit_text, deviation_text) if output is not None]
+    _finish(run_percent(shape, inputs, passed, percentage, limit_text, deviation_text), written)
+    return PercentArrayResult(passed, *inputs, repeated_limit_text if limit_text is None else limit_text,
+                              deviation_text, percentage)
