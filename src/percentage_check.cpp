@@ -135,13 +135,26 @@ int judge(double scale, double reference, double value, double limitPercent, Lim
   return verdict;
 }
 
+// The limit and its units: the limit's digits by scaling alone where they
+// are decided, and by the exact route otherwise.
+struct DecomposedLimit {
+  Limit limit;
+  double unitsPerMagnitude;  // 10^(1 - limit.exponent)
+};
+
 // Every limit whose three digits the scaling leaves undecided, zeros,
 // subnormals and non-finite ones included.
-TAVREL8_OUT_OF_LINE int checkExactly(double scale, double reference, double value, double limitPercent, char *limitText,
-                                     char *deviationText) {
+TAVREL8_OUT_OF_LINE DecomposedLimit decomposeExactly(double limitPercent) {
   const Limit limit = decomposeLimit(limitPercent, tavrel8::significantDigits<3>(std::fabs(limitPercent)));
-  return judge(scale, reference, value, limitPercent, limit, tavrel8::powerOfTen(1 - limit.exponent), limitText,
-               deviationText);
+  return {limit, tavrel8::powerOfTen(1 - limit.exponent)};
+}
+
+DecomposedLimit decompose(double limitPercent) {
+  const tavrel8::SignificantDigits<3> three = tavrel8::scaledDigits<3>(std::fabs(limitPercent));
+  if (!three.fast) return decomposeExactly(limitPercent);
+  // The scaling reaches exponents -306 to 308: 10^-307 to 10^307 are in the
+  // table.
+  return {decomposeLimit(limitPercent, three), tavrel8::powerOfTenInTable(1 - three.exponent)};
 }
 
 }  // namespace
@@ -149,12 +162,6 @@ TAVREL8_OUT_OF_LINE int checkExactly(double scale, double reference, double valu
 extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
                                                                double limitPercent, char *limitText,
                                                                char *deviationText) {
-  // The limit's digits by scaling alone, else the exact route before anything
-  // is written.
-  const tavrel8::SignificantDigits<3> three = tavrel8::scaledDigits<3>(std::fabs(limitPercent));
-  if (!three.fast) return checkExactly(scale, reference, value, limitPercent, limitText, deviationText);
-  // The scaling reaches exponents -306 to 308: 10^-307 to 10^307 are in the
-  // table.
-  return judge(scale, reference, value, limitPercent, decomposeLimit(limitPercent, three),
-               tavrel8::powerOfTenInTable(1 - three.exponent), limitText, deviationText);
+  const DecomposedLimit limit = decompose(limitPercent);
+  return judge(scale, reference, value, limitPercent, limit.limit, limit.unitsPerMagnitude, limitText, deviationText);
 }
