@@ -121,40 +121,59 @@ ShownDeviation shownDeviation(double scaled, bool differs, int limitExponent) {
   return uncountable ? ShownDeviation{kOverflowDecade, 0} : shown;
 }
 
-// The verdict and texts for a decomposed limit.
-int judge(double scale, double reference, double value, double limitPercent, Limit limit, double unitsPerMagnitude,
-          char *limitText, char *deviationText) {
-  const Percentage deviation = percentageOf(scale, reference, value);
-  const double scaled = scaledDeviation(deviation.magnitude, unitsPerMagnitude);
-  const int verdict = verdictOf(limit.count, scaled, deviation);
-  if (limitText != nullptr) tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
+// Any decade below the fixed forms: the exponential deviation text.
+constexpr int kExponentialDecade = tavrel8::kFirstFixedDeviationDecade - 1;
+
+// The texts where the limit's is exponential, in the order the check writes
+// them, and the verdict; and the exponential deviation text and the verdict.
+// Out of line and called last, so that the common forms need no call and
+// the check no stack frame.
+TAVREL8_OUT_OF_LINE int writeTextsAfterExponentialLimit(int verdict, double limitPercent, char *limitText,
+                                                        bool negative, double magnitude, bool differs, double scaled,
+                                                        int limitExponent, char *deviationText) {
+  tavrel8::formatLimitText(limitExponent, 0, limitPercent, limitText);
   if (deviationText != nullptr) {
-    const ShownDeviation shown = shownDeviation(scaled, deviation.differs, limit.exponent);
-    tavrel8::formatDeviationText(deviation.negative, shown.decade, shown.count, deviation.magnitude, deviationText);
+    const ShownDeviation shown = shownDeviation(scaled, differs, limitExponent);
+    tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;
 }
 
-// The limit and its units: the limit's digits by scaling alone where they
-// are decided, and by the exact route otherwise.
-struct DecomposedLimit {
-  Limit limit;
-  double unitsPerMagnitude;  // 10^(1 - limit.exponent)
-};
+TAVREL8_OUT_OF_LINE int writeExponentialDeviationText(int verdict, bool negative, double magnitude,
+                                                      char *deviationText) {
+  tavrel8::formatDeviationText(negative, kExponentialDecade, 0, magnitude, deviationText);
+  return verdict;
+}
+
+// The verdict and texts for a decomposed limit.
+inline int judge(double scale, double reference, double value, double limitPercent, Limit limit,
+                 double unitsPerMagnitude, char *limitText, char *deviationText) {
+  const Percentage deviation = percentageOf(scale, reference, value);
+  const double scaled = scaledDeviation(deviation.magnitude, unitsPerMagnitude);
+  const int verdict = verdictOf(limit.count, scaled, deviation);
+  if (limitText != nullptr) {
+    if (!tavrel8::hasFixedLimitText(limit.exponent)) {
+      return writeTextsAfterExponentialLimit(verdict, limitPercent, limitText, deviation.negative, deviation.magnitude,
+                                             deviation.differs, scaled, limit.exponent, deviationText);
+    }
+    tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
+  }
+  if (deviationText == nullptr) return verdict;
+  const ShownDeviation shown = shownDeviation(scaled, deviation.differs, limit.exponent);
+  if (!tavrel8::hasFixedDeviationText(shown.decade)) {
+    return writeExponentialDeviationText(verdict, deviation.negative, deviation.magnitude, deviationText);
+  }
+  tavrel8::formatDeviationText(deviation.negative, shown.decade, shown.count, deviation.magnitude, deviationText);
+  return verdict;
+}
 
 // Every limit whose three digits the scaling leaves undecided, zeros,
 // subnormals and non-finite ones included.
-TAVREL8_OUT_OF_LINE DecomposedLimit decomposeExactly(double limitPercent) {
+TAVREL8_OUT_OF_LINE int checkExactly(double scale, double reference, double value, double limitPercent, char *limitText,
+                                     char *deviationText) {
   const Limit limit = decomposeLimit(limitPercent, tavrel8::significantDigits<3>(std::fabs(limitPercent)));
-  return {limit, tavrel8::powerOfTen(1 - limit.exponent)};
-}
-
-DecomposedLimit decompose(double limitPercent) {
-  const tavrel8::SignificantDigits<3> three = tavrel8::scaledDigits<3>(std::fabs(limitPercent));
-  if (!three.fast) return decomposeExactly(limitPercent);
-  // The scaling reaches exponents -306 to 308: 10^-307 to 10^307 are in the
-  // table.
-  return {decomposeLimit(limitPercent, three), tavrel8::powerOfTenInTable(1 - three.exponent)};
+  return judge(scale, reference, value, limitPercent, limit, tavrel8::powerOfTen(1 - limit.exponent), limitText,
+               deviationText);
 }
 
 }  // namespace
@@ -162,6 +181,12 @@ DecomposedLimit decompose(double limitPercent) {
 extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
                                                                double limitPercent, char *limitText,
                                                                char *deviationText) {
-  const DecomposedLimit limit = decompose(limitPercent);
-  return judge(scale, reference, value, limitPercent, limit.limit, limit.unitsPerMagnitude, limitText, deviationText);
+  // The limit's digits by scaling alone, else the exact route before anything
+  // is written.
+  const tavrel8::SignificantDigits<3> three = tavrel8::scaledDigits<3>(std::fabs(limitPercent));
+  if (!three.fast) return checkExactly(scale, reference, value, limitPercent, limitText, deviationText);
+  // The scaling reaches exponents -306 to 308: 10^-307 to 10^307 are in the
+  // table.
+  return judge(scale, reference, value, limitPercent, decomposeLimit(limitPercent, three),
+               tavrel8::powerOfTenInTable(1 - three.exponent), limitText, deviationText);
 }

@@ -50,13 +50,22 @@ void writeExponentialText(double x, char *destination);
 
 }  // namespace texts_detail
 
+// Whether a limit exponent or a deviation decade has a fixed form; the
+// others are exponential.
+inline bool hasFixedLimitText(int limitExponent) {
+  return limitExponent >= kFirstFixedLimitExponent && limitExponent <= kLastFixedLimitExponent;
+}
+inline bool hasFixedDeviationText(int deviationDecade) {
+  return deviationDecade >= kFirstFixedDeviationDecade;
+}
+
 // The limit rounded to two significant digits: limitCount (0 to 100) units
 // of 10^(limitExponent - 1), or limitPercent itself in "%3.1e" where no
 // fixed form has room.
 //   (0, 15, 1.5) -> "   1.5"   (-3, 15, 0.0015) -> "0.0015"
 //   (-1, 100, 0.996) -> "   1.0" (a count of 100 carries into the next decade)
 inline void formatLimitText(int limitExponent, int limitCount, double limitPercent, char *destination) {
-  if (limitExponent >= kFirstFixedLimitExponent && limitExponent <= kLastFixedLimitExponent) {
+  if (hasFixedLimitText(limitExponent)) {
     texts_detail::copyTableText(kLimitTexts.byExponent[limitExponent - kFirstFixedLimitExponent][limitCount],
                                 destination);
   } else {
@@ -71,7 +80,7 @@ inline void formatLimitText(int limitExponent, int limitCount, double limitPerce
 //   (false, 1, any, any) -> ">100.0"    (true, 1, any, any) -> "> -100.0"
 inline void formatDeviationText(bool negative, int deviationDecade, int deviationCount, double magnitude,
                                 char *destination) {
-  if (deviationDecade >= kFirstFixedDeviationDecade) {
+  if (hasFixedDeviationText(deviationDecade)) {
     const int decade = std::min(deviationDecade, kOverflowDeviationDecade);
     texts_detail::copyTableText(
         kDeviationTexts.bySign[negative ? 1 : 0][decade - kFirstFixedDeviationDecade][deviationCount], destination);
