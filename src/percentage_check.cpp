@@ -28,7 +28,10 @@ struct Limit {
 // limit counts 0, at the exponent printed ("-1.50e+02": 2). Half up to two
 // digits: 995 to 999 give 100.
 Limit decomposeLimit(double limitPercent, const tavrel8::SignificantDigits<3> &printed) {
-  const int count = limitPercent > 0.0 ? (static_cast<int>(printed.digits) + 5) / 10 : 0;
+  // Unsigned: the digits are never negative, and dividing needs no sign
+  // correction.
+  const auto halfUp = (static_cast<unsigned>(printed.digits) + 5U) / 10U;
+  const int count = limitPercent > 0.0 ? static_cast<int>(halfUp) : 0;
   return {printed.exponent, count};
 }
 
