@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ieee_double.h"
 #include "out_of_line.h"
 #include "powers_of_ten.h"
 #include "significant_digits.h"
@@ -14,8 +15,9 @@ constexpr double kPercent = 100.0;
 constexpr double kRoundingAddend = 0.5;
 // The first scaled deviation that a signed 32-bit count cannot hold.
 constexpr double kFirstUncountable = 2147483648.0;
-// The decade of a deviation too large to count: the overflow text.
-constexpr int kOverflowDecade = 1;
+// Added to the decade of a deviation too large to count, it lifts the lowest
+// (-325) to the overflow text's decade (1) or above.
+constexpr int kBeyondEveryDecade = 400;
 
 struct Limit {
   int exponent;  // decimal exponent of the limit rounded to three digits
@@ -117,11 +119,15 @@ ShownDeviation shownDeviation(double scaled, bool differs, int limitExponent) {
   // NaN is neither countable nor beyond counting: it counts 0.
   const bool countable = scaled < kFirstUncountable;
   const bool uncountable = scaled >= kFirstUncountable;
-  const auto truncated = static_cast<std::uint32_t>(countable ? scaled : 0.0);
+  // Selected by masking the bits, and the overflow by a decade beyond every
+  // other rather than a second route: real data overflows at random, which
+  // makes branches mispredict.
+  const std::uint64_t countableBits = tavrel8::bitsOfDouble(scaled) & (0 - static_cast<std::uint64_t>(countable));
+  const auto truncated = static_cast<std::uint32_t>(tavrel8::doubleOfBits(countableBits));
   // A deviation that exists is never shown as zero.
   const std::uint32_t count = truncated == 0 && differs ? 1 : truncated;
   const ShownDeviation shown = reduceToTwoDigits(count, limitExponent - 1);
-  return uncountable ? ShownDeviation{kOverflowDecade, 0} : shown;
+  return {shown.decade + static_cast<int>(uncountable) * kBeyondEveryDecade, shown.count};
 }
 
 // Any decade below the fixed forms: the exponential deviation text.
