@@ -50,6 +50,12 @@ inline std::uint64_t bitsOfDouble(double x) {
   return bits;
 }
 
+inline double doubleOfBits(std::uint64_t bits) {
+  double x = 0.0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // Half the spacing of the doubles around a positive normal x whose exponent
 // field is above 53: 2^(b - 53) for x in [2^b, 2^(b + 1)).
 inline double halfSpacingAt(double x) {

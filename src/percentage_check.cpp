@@ -13,14 +13,11 @@ namespace {
 constexpr double kPercent = 100.0;
 // Rounds half up when the scaled deviation is truncated.
 constexpr double kRoundingAddend = 0.5;
-// Added to the limit count before it is compared with the deviation count.
-// Far below one unit, it changes no verdict between whole counts; it only
-// makes a zero limit a strictly positive threshold.
-constexpr double kLimitCountEpsilon = 1e-21;
 // The first scaled deviation that a signed 32-bit count cannot hold.
 constexpr double kFirstUncountable = 2147483648.0;
-// The decade of a deviation too large to count: the overflow text.
-constexpr int kOverflowDecade = 1;
+// Added to the decade of a deviation too large to count, it lifts the lowest
+// (-325) to the overflow text's decade (1) or above.
+constexpr int kBeyondEveryDecade = 400;
 
 struct Limit {
   int exponent;  // decimal exponent of the limit rounded to three digits
@@ -28,83 +25,154 @@ struct Limit {
 };
 
 // The limit printed with "%.2e" ("1.50e+00", "-1.50e+02", "inf") read as
-// exponent and count, from the three digits of its magnitude.
+// exponent and count, from the three digits of its magnitude. "inf", "-inf"
+// and "nan" print without digits or exponent: 0 and 0. A zero or negative
+// limit counts 0, at the exponent printed ("-1.50e+02": 2). Half up to two
+// digits: 995 to 999 give 100.
 Limit decomposeLimit(double limitPercent, const tavrel8::SignificantDigits<3> &printed) {
-  // "inf", "-inf" and "nan" have no exponent: 0, and count 0.
-  if (!std::isfinite(limitPercent)) return {0, 0};
-  // A zero or negative limit counts 0, at the exponent printed ("-1.50e+02":
-  // 2). Half up to two digits: 995 to 999 give 100.
-  const int count = limitPercent > 0.0 ? (static_cast<int>(printed.digits) + 5) / 10 : 0;
+  // Unsigned: the digits are never negative, and dividing needs no sign
+  // correction.
+  const auto halfUp = (static_cast<unsigned>(printed.digits) + 5U) / 10U;
+  const int count = limitPercent > 0.0 ? static_cast<int>(halfUp) : 0;
   return {printed.exponent, count};
 }
 
-struct DeviationCount {
-  bool overflow;
-  std::int32_t count;  // units of the limit's second digit, when not overflow
+struct Percentage {
+  double percentage;  // (value - reference) × 100 / scale
+  double magnitude;
+  bool negative;
+  bool differs;  // value != reference: NaN compares unequal, a deviation
 };
 
-// magnitude in units of 10^(limitExponent - 1), rounded half up, with
-// unitsPerMagnitude = 10^(1 - limitExponent). A finite limit has an exponent
-// from -324 to 308, so the power is 10^-307 to 10^325: infinite above
-// 10^308, which makes every nonzero magnitude overflow and a zero one NaN.
-DeviationCount countDeviation(double magnitude, double unitsPerMagnitude) {
-  const double scaled = unitsPerMagnitude * magnitude + kRoundingAddend;
-  if (scaled >= kFirstUncountable) return {true, 0};
-  if (!(scaled >= 0.0)) return {false, 0};  // NaN: a zero scale of equal values, or a NaN input
-  return {false, static_cast<std::int32_t>(scaled)};
+Percentage percentageOf(double scale, double reference, double value) {
+  const double percentage = ((value - reference) * kPercent) / scale;
+  const bool negative = percentage < 0.0;
+  return {percentage, negative ? -percentage : percentage, negative, value != reference};
 }
 
-// Half up to at most two digits, one digit at a time (104900 -> 11), so that
-// the count can be written in a two-digit form of its decade.
-struct ReducedCount {
-  int count;
+// The magnitude in units of 10^(limitExponent - 1), plus the half that makes
+// truncating it round half up, with unitsPerMagnitude = 10^(1 -
+// limitExponent). A finite limit has an exponent from -324 to 308, so the
+// power is 10^-307 to 10^325: infinite above 10^308, which makes every
+// nonzero magnitude overflow and a zero one NaN.
+double scaledDeviation(double magnitude, double unitsPerMagnitude) {
+  return unitsPerMagnitude * magnitude + kRoundingAddend;
+}
+
+// Does the deviation exceed the limit? The count is scaled truncated, so it
+// exceeds a whole limit count exactly when scaled reaches the next count (an
+// uncountable deviation does too). A deviation that exists is never judged
+// zero: any one fails a zero limit. A NaN percentage of differing values
+// fails: a failed measurement is never a pass. Equal values never fail.
+// Bitwise operations: the mixes of verdicts in real data are unpredictable.
+int verdictOf(int limitCount, double scaled, const Percentage &deviation) {
+  const bool exceeds = scaled >= static_cast<double>(limitCount + 1);
+  return static_cast<int>(deviation.differs & ((limitCount == 0) | exceeds | std::isnan(deviation.percentage)));
+}
+
+// The count shown: half up to at most two digits, one digit at a time
+// (104900 -> 10490 -> 1049 -> 105 -> 11), in units of 10^decade.
+struct ShownDeviation {
   int decade;
+  int count;
 };
 
-// The first place at which a count no longer fits two digits.
-constexpr std::int32_t kThreeDigits = 100;
+// Rounding half up by one digit k times is one rounding of count + 5...5
+// (k fives) down to a multiple of 10^k, as ⌊(⌊(n + 5) / 10⌋ + 5) / 10⌋ =
+// ⌊(n + 55) / 100⌋; it takes k rounds from the first count that needs them,
+// 10^(k + 1) less the fives of k - 1 rounds (995 rounds to 100, twice). A
+// count below 2^31 takes at most 8 rounds. Counting the thresholds passed
+// replaces a loop whose number of rounds real data makes unpredictable.
+constexpr int kMostRounds = 8;
+struct Rounds {
+  std::uint32_t firstCount[kMostRounds];  // the first count that takes k + 1 rounds
+  std::uint32_t fives[kMostRounds + 1];   // 5...5, k fives
+  std::uint32_t power[kMostRounds + 1];   // 10^k
+};
+constexpr Rounds kRounds = [] {
+  Rounds rounds{};
+  std::uint32_t fives = 0;
+  std::uint32_t power = 1;
+  for (int k = 0; k <= kMostRounds; ++k) {
+    rounds.fives[k] = fives;
+    rounds.power[k] = power;
+    if (k < kMostRounds) rounds.firstCount[k] = 100 * power - fives;
+    fives = 10 * fives + 5;
+    power *= 10;
+  }
+  return rounds;
+}();
+static_assert(kRounds.firstCount[kMostRounds - 1] < 2147483648U &&
+                  100ULL * kRounds.power[kMostRounds] - kRounds.fives[kMostRounds] > 2147483647ULL,
+              "every count below 2^31 takes at most 8 rounds");
 
-std::int32_t tenthHalfUp(std::int32_t count) {
-  // (count + 5) / 10, unsigned so that counts just below 2^31 do not overflow.
-  return static_cast<std::int32_t>((static_cast<std::uint32_t>(count) + 5U) / 10U);
+ShownDeviation reduceToTwoDigits(std::uint32_t count, int decade) {
+  int rounds = 0;
+  for (const std::uint32_t first : kRounds.firstCount) rounds += static_cast<int>(count >= first);
+  return {decade + rounds, static_cast<int>((count + kRounds.fives[rounds]) / kRounds.power[rounds])};
 }
 
-ReducedCount reduceToTwoDigits(std::int32_t count, int decade) {
-  while (count >= kThreeDigits) {
-    count = tenthHalfUp(count);
-    ++decade;
+// The deviation text's decade and count: the overflow form for a deviation
+// too large to count. The reduction only shapes the text; the verdict does
+// not depend on it.
+ShownDeviation shownDeviation(double scaled, bool differs, int limitExponent) {
+  // NaN is neither countable nor beyond counting: it counts 0.
+  const bool countable = scaled < kFirstUncountable;
+  const bool uncountable = scaled >= kFirstUncountable;
+  // Selected by masking the bits, and the overflow by a decade beyond every
+  // other rather than a second route: real data overflows at random, which
+  // makes branches mispredict.
+  const std::uint64_t countableBits = tavrel8::bitsOfDouble(scaled) & (0 - static_cast<std::uint64_t>(countable));
+  const auto truncated = static_cast<std::uint32_t>(tavrel8::doubleOfBits(countableBits));
+  // A deviation that exists is never shown as zero.
+  const std::uint32_t count = truncated == 0 && differs ? 1 : truncated;
+  const ShownDeviation shown = reduceToTwoDigits(count, limitExponent - 1);
+  return {shown.decade + static_cast<int>(uncountable) * kBeyondEveryDecade, shown.count};
+}
+
+// Any decade below the fixed forms: the exponential deviation text.
+constexpr int kExponentialDecade = tavrel8::kFirstFixedDeviationDecade - 1;
+
+// The texts where the limit's is exponential, in the order the check writes
+// them, and the verdict; and the exponential deviation text and the verdict.
+// Out of line and called last, so that the common forms need no call and
+// the check no stack frame.
+TAVREL8_OUT_OF_LINE int writeTextsAfterExponentialLimit(int verdict, double limitPercent, char *limitText,
+                                                        bool negative, double magnitude, bool differs, double scaled,
+                                                        int limitExponent, char *deviationText) {
+  tavrel8::formatLimitText(limitExponent, 0, limitPercent, limitText);
+  if (deviationText != nullptr) {
+    const ShownDeviation shown = shownDeviation(scaled, differs, limitExponent);
+    tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
-  return {static_cast<int>(count), decade};
+  return verdict;
+}
+
+TAVREL8_OUT_OF_LINE int writeExponentialDeviationText(int verdict, bool negative, double magnitude,
+                                                      char *deviationText) {
+  tavrel8::formatDeviationText(negative, kExponentialDecade, 0, magnitude, deviationText);
+  return verdict;
 }
 
 // The verdict and texts for a decomposed limit.
-int judge(double scale, double reference, double value, double limitPercent, Limit limit, double unitsPerMagnitude,
-          char *limitText, char *deviationText) {
-  const double percentage = ((value - reference) * kPercent) / scale;
-  const bool negative = percentage < 0.0;
-  const double magnitude = negative ? -percentage : percentage;
-  // NaN compares unequal: a NaN value or reference counts as a deviation.
-  const bool differs = value != reference;
-
-  if (limitText != nullptr) tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
-
-  const DeviationCount deviation = countDeviation(magnitude, unitsPerMagnitude);
-  int verdict = 1;
-  std::int32_t count = 0;
-  if (!deviation.overflow) {
-    // A deviation that exists is never judged or shown as zero.
-    count = deviation.count == 0 && differs ? 1 : deviation.count;
-    verdict = static_cast<double>(limit.count) + kLimitCountEpsilon < static_cast<double>(count) ? 1 : 0;
-    // A NaN percentage of differing values counts 1 and would pass any limit
-    // of at least one unit: a failed measurement reported as a pass.
-    if (std::isnan(percentage) && differs) verdict = 1;
+inline int judge(double scale, double reference, double value, double limitPercent, Limit limit,
+                 double unitsPerMagnitude, char *limitText, char *deviationText) {
+  const Percentage deviation = percentageOf(scale, reference, value);
+  const double scaled = scaledDeviation(deviation.magnitude, unitsPerMagnitude);
+  const int verdict = verdictOf(limit.count, scaled, deviation);
+  if (limitText != nullptr) {
+    if (!tavrel8::hasFixedLimitText(limit.exponent)) {
+      return writeTextsAfterExponentialLimit(verdict, limitPercent, limitText, deviation.negative, deviation.magnitude,
+                                             deviation.differs, scaled, limit.exponent, deviationText);
+    }
+    tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
   }
-  if (deviationText != nullptr) {
-    // The reduction only shapes the text; the verdict is decided above.
-    const ReducedCount shown =
-        deviation.overflow ? ReducedCount{0, kOverflowDecade} : reduceToTwoDigits(count, limit.exponent - 1);
-    tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
+  if (deviationText == nullptr) return verdict;
+  const ShownDeviation shown = shownDeviation(scaled, deviation.differs, limit.exponent);
+  if (!tavrel8::hasFixedDeviationText(shown.decade)) {
+    return writeExponentialDeviationText(verdict, deviation.negative, deviation.magnitude, deviationText);
   }
+  tavrel8::formatDeviationText(deviation.negative, shown.decade, shown.count, deviation.magnitude, deviationText);
   return verdict;
 }
 

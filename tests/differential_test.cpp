@@ -191,6 +191,32 @@ TEST_F(Differential, PercentageCheckAgreesAtTheEdgesOfEveryTextForm) {
   for (const PercentageInput &in : textFormEdges()) checkPercentage(in);
 }
 
+// The reduction of the deviation count to two digits where it takes one more
+// round: the first count of each number of rounds (995 is reduced twice,
+// 9945 three times, up to 994444445, eight times) and the counts next to it,
+// at limit exponents whose deviation forms these reductions reach.
+TEST_F(Differential, PercentageCheckAgreesWhereTheReductionTakesAnotherRound) {
+  const char *const kFirstCounts[] = {"995", "9945", "99445", "994445", "9944445", "99444445", "994444445"};
+  constexpr int kFirstLimitExponent = -12;
+  constexpr int kLastLimitExponent = 1;
+  for (int e = kFirstLimitExponent; e <= kLastLimitExponent; ++e) {
+    const double limit = scanDouble(("1.5e" + std::to_string(e)).c_str());
+    for (const char *first : kFirstCounts) {
+      // Half a unit below the first count rounds up to it; a unit below is
+      // the count before.
+      for (const char *offset : {"-1.0", "-0.5", "+0.0"}) {
+        char units[64];
+        std::snprintf(units, sizeof units, "%.1fe%d", std::atof(first) + std::atof(offset), e - 1);
+        for (const double percentage : withNeighbours(scanDouble(units), 1)) {
+          // scale 100 and reference 0: the value is the percentage.
+          checkPercentage({100.0, 0.0, percentage, limit});
+          checkPercentage({100.0, 0.0, -percentage, limit});
+        }
+      }
+    }
+  }
+}
+
 // Every fixed-form text the check writes: each limit count of each limit
 // exponent with a fixed form (and its carry), and at each, deviations of
 // every count of both signs at the limit's resolution and at 10 and 100 times
