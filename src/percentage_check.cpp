@@ -70,9 +70,10 @@ int verdictOf(int limitCount, double scaled, const Percentage &deviation) {
   return static_cast<int>(deviation.differs & ((limitCount == 0) | exceeds | std::isnan(deviation.percentage)));
 }
 
-// The count shown: half up to at most two digits, one digit at a time
+// The deviation count as the text shows it: half up to at most two digits,
+// one digit at a time
 // (104900 -> 10490 -> 1049 -> 105 -> 11), in units of 10^decade.
-struct ShownDeviation {
+struct ReducedCount {
   int decade;
   int count;
 };
@@ -106,7 +107,7 @@ static_assert(kRounds.firstCount[kMostRounds - 1] < 2147483648U &&
                   100ULL * kRounds.power[kMostRounds] - kRounds.fives[kMostRounds] > 2147483647ULL,
               "every count below 2^31 takes at most 8 rounds");
 
-ShownDeviation reduceToTwoDigits(std::uint32_t count, int decade) {
+ReducedCount reduceToTwoDigits(std::uint32_t count, int decade) {
   int rounds = 0;
   for (const std::uint32_t first : kRounds.firstCount) rounds += static_cast<int>(count >= first);
   return {decade + rounds, static_cast<int>((count + kRounds.fives[rounds]) / kRounds.power[rounds])};
@@ -115,7 +116,7 @@ ShownDeviation reduceToTwoDigits(std::uint32_t count, int decade) {
 // The deviation text's decade and count: the overflow form for a deviation
 // too large to count. The reduction only shapes the text; the verdict does
 // not depend on it.
-ShownDeviation shownDeviation(double scaled, bool differs, int limitExponent) {
+ReducedCount reducedDeviation(double scaled, bool differs, int limitExponent) {
   // NaN is neither countable nor beyond counting: it counts 0.
   const bool countable = scaled < kFirstUncountable;
   const bool uncountable = scaled >= kFirstUncountable;
@@ -126,7 +127,7 @@ ShownDeviation shownDeviation(double scaled, bool differs, int limitExponent) {
   const auto truncated = static_cast<std::uint32_t>(tavrel8::doubleOfBits(countableBits));
   // A deviation that exists is never shown as zero.
   const std::uint32_t count = truncated == 0 && differs ? 1 : truncated;
-  const ShownDeviation shown = reduceToTwoDigits(count, limitExponent - 1);
+  const ReducedCount shown = reduceToTwoDigits(count, limitExponent - 1);
   return {shown.decade + static_cast<int>(uncountable) * kBeyondEveryDecade, shown.count};
 }
 
@@ -142,7 +143,7 @@ TAVREL8_OUT_OF_LINE int writeTextsAfterExponentialLimit(int verdict, double limi
                                                         int limitExponent, char *deviationText) {
   tavrel8::formatLimitText(limitExponent, 0, limitPercent, limitText);
   if (deviationText != nullptr) {
-    const ShownDeviation shown = shownDeviation(scaled, differs, limitExponent);
+    const ReducedCount shown = reducedDeviation(scaled, differs, limitExponent);
     tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;
@@ -168,7 +169,7 @@ inline int judge(double scale, double reference, double value, double limitPerce
     tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
   }
   if (deviationText == nullptr) return verdict;
-  const ShownDeviation shown = shownDeviation(scaled, deviation.differs, limit.exponent);
+  const ReducedCount shown = reducedDeviation(scaled, deviation.differs, limit.exponent);
   if (!tavrel8::hasFixedDeviationText(shown.decade)) {
     return writeExponentialDeviationText(verdict, deviation.negative, deviation.magnitude, deviationText);
   }
