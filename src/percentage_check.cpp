@@ -71,8 +71,8 @@ int verdictOf(int limitCount, double scaled, const Percentage &deviation) {
 }
 
 // The deviation count as the text shows it: half up to at most two digits,
-// one digit at a time
-// (104900 -> 10490 -> 1049 -> 105 -> 11), in units of 10^decade.
+// one digit at a time (104900 -> 10490 -> 1049 -> 105 -> 11), in units of
+// 10^decade.
 struct ReducedCount {
   int decade;
   int count;
