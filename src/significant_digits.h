@@ -8,12 +8,14 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "decade_of_power_of_two.h"
 #include "ieee_double.h"
 #include "near_half.h"
 #include "powers_of_ten.h"
+#include "select_at_least.h"
 
 namespace tavrel8 {
 
@@ -88,6 +90,34 @@ constexpr DecadeScalings decadeScalings(int digitCount) {
 template <int kDigits>
 inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits);
 
+// The table index of the decade of exponent field f, decadeOfPowerOfTwo(f -
+// kExponentBias) - kFirstDecade, in one multiplication, one addition and one
+// shift: the bias and the first decade are folded into the addend, which
+// stays positive (308 × 2^18 > 1023 × 78913), so the shift still floors.
+// Three integer operations fewer before the table load, on the fast path.
+constexpr std::uint32_t kDecadeIndexAddend =
+    static_cast<std::uint32_t>(-kFirstDecade) * (std::uint32_t{1} << kLog10Of2Shift) -
+    static_cast<std::uint32_t>(kExponentBias) * kLog10Of2Numerator;
+constexpr std::uint32_t decadeIndexOfField(std::uint32_t field) {
+  return (field * kLog10Of2Numerator + kDecadeIndexAddend) >> kLog10Of2Shift;
+}
+constexpr bool decadeIndexMatchesEveryField() {
+  for (int f = 0; f <= kNonFiniteExponentField; ++f) {
+    if (static_cast<int>(decadeIndexOfField(static_cast<std::uint32_t>(f))) !=
+        decadeOfPowerOfTwo(f - kExponentBias) - kFirstDecade) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(decadeIndexMatchesEveryField(), "the folded decade index is the decade's");
+
+// The exponent field of a magnitude, whose sign bit is clear: no mask.
+inline std::uint32_t exponentFieldOfMagnitude(double magnitude) {
+  assert(!std::signbit(magnitude));
+  return static_cast<std::uint32_t>(bitsOfDouble(magnitude) >> kSignificandBits);
+}
+
 // Near halves are decided by the exact product where the power is exact.
 constexpr bool decidedByProduct(int shift) {
   return shift >= -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen;
@@ -120,17 +150,22 @@ inline Scaling scale(double magnitude) {
   // At least 2 digits keep every half 10.5 or more (the exact product needs
   // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
   static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
-  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
-  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[lowerDecade - kFirstDecade];
+  const std::uint32_t index = decadeIndexOfField(exponentFieldOfMagnitude(magnitude));
+  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[index];
   // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
   // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
   // rounds to it and means the same digits.
-  const int next = static_cast<int>(magnitude >= decade.nextDecade);
-  const double scaled = magnitude * decade.scaling[next];
+  const bool next = magnitude >= decade.nextDecade;
+  // Both powers are loaded with the threshold and one is selected, rather
+  // than loading the one the comparison names after it: about 7 cycles
+  // less before the multiplication.
+  const double scaling = selectAtLeast(magnitude, decade.nextDecade, decade.scaling[0], decade.scaling[1]);
+  const double scaled = magnitude * scaling;
   const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
   // Exact: both are whole numbers or near them, at most 1/2 apart.
   const double fromNearest = scaled - nearest;
-  return {scaled, nearest, lowerDecade + next, std::fabs(fromNearest) < kHalf - kTieGuard};
+  const int exponent = static_cast<int>(index) + kFirstDecade + static_cast<int>(next);
+  return {scaled, nearest, exponent, std::fabs(fromNearest) < kHalf - kTieGuard};
 }
 
 // Zeros, infinities, NaN, and what the scaling leaves undecided where no
