@@ -6,9 +6,11 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "powers_of_ten.h"
+#include "select_at_least.h"
 #include "significant_digits.h"
 
 namespace tavrel8 {
@@ -51,6 +53,28 @@ constexpr ReadBacks kReadBacks = [] {
   return table;
 }();
 
+// The read-back powers of both exponents of a decade d of the scaling
+// (significant_digits_detail::kDecadeScalings): d and d + 1, so that the fast
+// path loads them with the scaling powers, before it knows which one the
+// magnitude needs. The digits' carry is not needed: 10^7 × 10^(e - 6) is
+// the same number as 10^6 × 10^(e + 1 - 6).
+struct DecadeReadBacks {
+  ReadBack forExponent[2];
+};
+struct ReadBacksByDecade {
+  DecadeReadBacks decade[significant_digits_detail::kDecades];
+};
+constexpr ReadBacksByDecade kReadBacksByDecade = [] {
+  ReadBacksByDecade table{};
+  for (int d = significant_digits_detail::kFirstDecade; d <= significant_digits_detail::kLastDecade; ++d) {
+    for (int next = 0; next <= 1; ++next) {
+      table.decade[d - significant_digits_detail::kFirstDecade].forExponent[next] =
+          kReadBacks.byExponent[d + next - kFirstScaledExponent];
+    }
+  }
+  return table;
+}();
+
 inline double readBackExactly(const SignificantDigits<kDigits> &seven) {
   assert(seven.exponent >= kFirstScaledExponent && seven.exponent <= kLastScaledExponent);
   const ReadBack &power = kReadBacks.byExponent[seven.exponent - kFirstScaledExponent];
@@ -63,17 +87,28 @@ double roundOtherwise(double x, const SignificantDigits<kDigits> &seven);
 
 }  // namespace seven_digit_detail
 
-// x rounded by the inline route alone, or fast == false where only the
-// exact route (roundToSevenDigits) decides.
-struct FastSevenDigits {
-  double rounded;
-  bool fast;
-};
+inline constexpr int kSevenDigits = seven_digit_detail::kDigits;
 
-inline FastSevenDigits roundToSevenDigitsFast(double x) {
-  const SignificantDigits<7> seven = scaledDigits<7>(std::fabs(x));
-  return {std::copysign(seven_digit_detail::readBackExactly(seven), x),
-          seven.fast && seven_digit_detail::readsBackExactly(seven.exponent)};
+// x rounded by the inline route alone, a leaf; NaN where only the exact
+// route (roundToSevenDigits) decides, NaN inputs among them, so that a
+// caller tests one result of all its roundings for the hand-over.
+inline double roundToSevenDigitsOrNaN(double x) {
+  namespace digits_detail = significant_digits_detail;
+  const double magnitude = std::fabs(x);
+  const digits_detail::Scaling scaling = digits_detail::scale<kSevenDigits>(magnitude);
+  // NaN for zeros, subnormals, infinities, NaN and the undecided.
+  const double nearest = digits_detail::nearestInline<kSevenDigits>(scaling, magnitude);
+  // The decade's powers, selected as the scaling selects its own: NaN beyond
+  // the exact powers. The sign goes onto the multiplier, which is known
+  // long before the digits, rather than onto the result.
+  const std::uint32_t index = digits_detail::decadeIndexOf(magnitude);
+  const double nextDecade = digits_detail::kDecadeScalings<kSevenDigits>.decade[index].nextDecade;
+  const seven_digit_detail::DecadeReadBacks &powers = seven_digit_detail::kReadBacksByDecade.decade[index];
+  const double multiplier =
+      selectAtLeast(magnitude, nextDecade, powers.forExponent[0].multiplier, powers.forExponent[1].multiplier);
+  const double divisor =
+      selectAtLeast(magnitude, nextDecade, powers.forExponent[0].divisor, powers.forExponent[1].divisor);
+  return nearest * std::copysign(multiplier, x) / divisor;
 }
 
 // Every double. Infinities stay; a NaN becomes the default quiet NaN with

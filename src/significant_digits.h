@@ -118,6 +118,11 @@ inline std::uint32_t exponentFieldOfMagnitude(double magnitude) {
   return static_cast<std::uint32_t>(bitsOfDouble(magnitude) >> kSignificandBits);
 }
 
+// The table index of the decade of the magnitude's power of two.
+inline std::uint32_t decadeIndexOf(double magnitude) {
+  return decadeIndexOfField(exponentFieldOfMagnitude(magnitude));
+}
+
 // Near halves are decided by the exact product where the power is exact.
 constexpr bool decidedByProduct(int shift) {
   return shift >= -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen;
@@ -150,7 +155,7 @@ inline Scaling scale(double magnitude) {
   // At least 2 digits keep every half 10.5 or more (the exact product needs
   // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
   static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
-  const std::uint32_t index = decadeIndexOfField(exponentFieldOfMagnitude(magnitude));
+  const std::uint32_t index = decadeIndexOf(magnitude);
   const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[index];
   // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
   // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
@@ -173,17 +178,26 @@ inline Scaling scale(double magnitude) {
 template <int kDigits>
 SignificantDigits<kDigits> decideByPrinting(double magnitude);
 
-// The scaling, and a near half decided by the exact product where the power
-// is exact; fast == false and nothing else for the rest.
+// The whole number nearest to the scaled magnitude, 10^(kDigits - 1) to
+// 10^kDigits (before any carry): by the scaling, and a near half by the exact
+// product where the power is exact; NaN for the rest.
 template <int kDigits>
-inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
-  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+inline double nearestInline(const Scaling &scaling, double magnitude) {
+  if (scaling.decided) return scaling.nearest;
   const int shift = kDigits - 1 - scaling.exponent;
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
-  if (!decidedByProduct(shift)) return {0.0, 0, false};
-  return withCarry<kDigits>(near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest),
-                            scaling.exponent, true);
+  if (!decidedByProduct(shift)) return std::numeric_limits<double>::quiet_NaN();
+  return near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
+}
+
+// The inline route's digits and exponent; fast == false and nothing else
+// where it leaves them undecided.
+template <int kDigits>
+inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
+  const double nearest = nearestInline<kDigits>(scaling, magnitude);
+  if (std::isnan(nearest)) return {0.0, 0, false};
+  return withCarry<kDigits>(nearest, scaling.exponent, true);
 }
 
 }  // namespace significant_digits_detail
