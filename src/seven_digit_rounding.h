@@ -10,7 +10,6 @@
 #include <limits>
 
 #include "powers_of_ten.h"
-#include "select_at_least.h"
 #include "significant_digits.h"
 
 namespace tavrel8 {
@@ -55,9 +54,9 @@ constexpr ReadBacks kReadBacks = [] {
 
 // The read-back powers of both exponents of a decade d of the scaling
 // (significant_digits_detail::kDecadeScalings): d and d + 1, so that the fast
-// path loads them with the scaling powers, before it knows which one the
-// magnitude needs. The digits' carry is not needed: 10^7 × 10^(e - 6) is
-// the same number as 10^6 × 10^(e + 1 - 6).
+// path finds them by the decade's index and the scaling's comparison, as the
+// scaling power, without the exponent. The digits' carry is not needed:
+// 10^7 × 10^(e - 6) is the same number as 10^6 × 10^(e + 1 - 6).
 struct DecadeReadBacks {
   ReadBack forExponent[2];
 };
@@ -98,16 +97,15 @@ inline double roundToSevenDigitsOrNaN(double x) {
   const digits_detail::Scaling scaling = digits_detail::scale<kSevenDigits>(magnitude);
   // NaN for zeros, subnormals, infinities, NaN and the undecided.
   const double nearest = digits_detail::nearestInline<kSevenDigits>(scaling, magnitude);
-  // The decade's powers, selected as the scaling selects its own: NaN beyond
-  // the exact powers. The sign goes onto the multiplier, which is known
-  // long before the digits, rather than onto the result.
+  // The decade's powers for the exponent the scaling chose: NaN beyond the
+  // exact powers. The sign goes onto the multiplier, which is known long
+  // before the digits, rather than onto the result.
   const std::uint32_t index = digits_detail::decadeIndexOf(magnitude);
-  const double nextDecade = digits_detail::kDecadeScalings<kSevenDigits>.decade[index].nextDecade;
-  const seven_digit_detail::DecadeReadBacks &powers = seven_digit_detail::kReadBacksByDecade.decade[index];
-  const double multiplier =
-      selectAtLeast(magnitude, nextDecade, powers.forExponent[0].multiplier, powers.forExponent[1].multiplier);
-  const double divisor =
-      selectAtLeast(magnitude, nextDecade, powers.forExponent[0].divisor, powers.forExponent[1].divisor);
+  const bool next = magnitude >= digits_detail::kDecadeScalings<kSevenDigits>.decade[index].nextDecade;
+  const seven_digit_detail::ReadBack &power =
+      seven_digit_detail::kReadBacksByDecade.decade[index].forExponent[next ? 1 : 0];
+  const double multiplier = power.multiplier;
+  const double divisor = power.divisor;
   return nearest * std::copysign(multiplier, x) / divisor;
 }
 

@@ -15,7 +15,6 @@
 #include "ieee_double.h"
 #include "near_half.h"
 #include "powers_of_ten.h"
-#include "select_at_least.h"
 
 namespace tavrel8 {
 
@@ -161,10 +160,9 @@ inline Scaling scale(double magnitude) {
   // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
   // rounds to it and means the same digits.
   const bool next = magnitude >= decade.nextDecade;
-  // Both powers are loaded with the threshold and one is selected, rather
-  // than loading the one the comparison names after it: about 7 cycles
-  // less before the multiplication.
-  const double scaling = selectAtLeast(magnitude, decade.nextDecade, decade.scaling[0], decade.scaling[1]);
+  // A load that waits for the comparison: the benchmark found selecting
+  // between both powers with a compare mask slower, by its extra operations.
+  const double scaling = decade.scaling[next ? 1 : 0];
   const double scaled = magnitude * scaling;
   const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
   // Exact: both are whole numbers or near them, at most 1/2 apart.
