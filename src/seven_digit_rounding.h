@@ -94,19 +94,19 @@ inline constexpr int kSevenDigits = seven_digit_detail::kDigits;
 inline double roundToSevenDigitsOrNaN(double x) {
   namespace digits_detail = significant_digits_detail;
   const double magnitude = std::fabs(x);
-  const digits_detail::Scaling scaling = digits_detail::scale<kSevenDigits>(magnitude);
+  // The digits with the sign of x, which the read-back keeps: no copysign.
+  const digits_detail::Scaling scaling = digits_detail::scaleWithSign<kSevenDigits>(x);
   // NaN for zeros, subnormals, infinities, NaN and the undecided.
   const double nearest = digits_detail::nearestInline<kSevenDigits>(scaling, magnitude);
   // The decade's powers for the exponent the scaling chose: NaN beyond the
-  // exact powers. The sign goes onto the multiplier, which is known long
-  // before the digits, rather than onto the result.
+  // exact powers.
   const std::uint32_t index = digits_detail::decadeIndexOf(magnitude);
   const bool next = magnitude >= digits_detail::kDecadeScalings<kSevenDigits>.decade[index].nextDecade;
   const seven_digit_detail::ReadBack &power =
       seven_digit_detail::kReadBacksByDecade.decade[index].forExponent[next ? 1 : 0];
   const double multiplier = power.multiplier;
   const double divisor = power.divisor;
-  return nearest * std::copysign(multiplier, x) / divisor;
+  return nearest * multiplier / divisor;
 }
 
 // Every double. Infinities stay; a NaN becomes the default quiet NaN with

@@ -38,10 +38,11 @@ constexpr double powerOfTenLiteral(int n) {
   return result;
 }
 
-// Adding 2^52 to a value in [0, 2^52) leaves no bits for a fraction, so the
-// sum is rounded to a whole number (to nearest, ties to even); subtracting
-// 2^52 again is exact.
-constexpr double kWholeNumberRounder = 0x1p52;
+// Adding 1.5 × 2^52 to a value of magnitude below 2^51 gives a sum in
+// [2^52, 2^53), where the doubles are the whole numbers: the sum is rounded to
+// a whole number (to nearest, ties to even, alike for either sign), and
+// subtracting 1.5 × 2^52 again is exact.
+constexpr double kWholeNumberRounder = 0x1.8p52;
 
 using near_half_detail::kHalf;
 using near_half_detail::kTieGuard;
@@ -140,8 +141,8 @@ inline SignificantDigits<kDigits> withCarry(double digits, int exponent, bool fa
   return {digits, exponent, fast};
 }
 
-// The fast path's state: magnitude × 10^(kDigits - 1 - exponent), rounded,
-// and the whole number nearest to it.
+// The fast path's state: x × 10^(kDigits - 1 - exponent), rounded, and the
+// whole number nearest to it, both with the sign of x.
 struct Scaling {
   double scaled;
   double nearest;
@@ -149,8 +150,11 @@ struct Scaling {
   bool decided;  // scaled is far enough from a half for nearest to be right
 };
 
+// The decade from the magnitude, and the scaling of x itself, so that a
+// caller that needs the sign gets it without a copysign on its path.
 template <int kDigits>
-inline Scaling scale(double magnitude) {
+inline Scaling scaleWithSign(double x) {
+  const double magnitude = std::fabs(x);
   // At least 2 digits keep every half 10.5 or more (the exact product needs
   // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
   static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
@@ -163,7 +167,7 @@ inline Scaling scale(double magnitude) {
   // A load that waits for the comparison: the benchmark found selecting
   // between both powers with a compare mask slower, by its extra operations.
   const double scaling = decade.scaling[next ? 1 : 0];
-  const double scaled = magnitude * scaling;
+  const double scaled = x * scaling;
   const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
   // Exact: both are whole numbers or near them, at most 1/2 apart.
   const double fromNearest = scaled - nearest;
@@ -171,14 +175,21 @@ inline Scaling scale(double magnitude) {
   return {scaled, nearest, exponent, std::fabs(fromNearest) < kHalf - kTieGuard};
 }
 
+template <int kDigits>
+inline Scaling scale(double magnitude) {
+  assert(!std::signbit(magnitude));
+  return scaleWithSign<kDigits>(magnitude);
+}
+
 // Zeros, infinities, NaN, and what the scaling leaves undecided where no
 // exact power decides it: printing.
 template <int kDigits>
 SignificantDigits<kDigits> decideByPrinting(double magnitude);
 
-// The whole number nearest to the scaled magnitude, 10^(kDigits - 1) to
-// 10^kDigits (before any carry): by the scaling, and a near half by the exact
-// product where the power is exact; NaN for the rest.
+// The whole number nearest to the scaled value, 10^(kDigits - 1) to
+// 10^kDigits in magnitude (before any carry), with its sign: by the scaling,
+// and a near half by the exact product where the power is exact; NaN for the
+// rest. magnitude is that of the scaled x.
 template <int kDigits>
 inline double nearestInline(const Scaling &scaling, double magnitude) {
   if (scaling.decided) return scaling.nearest;
@@ -186,7 +197,9 @@ inline double nearestInline(const Scaling &scaling, double magnitude) {
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
   if (!decidedByProduct(shift)) return std::numeric_limits<double>::quiet_NaN();
-  return near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
+  const double nearest =
+      near_half_detail::roundNearHalf(magnitude, shift, std::fabs(scaling.scaled), std::fabs(scaling.nearest));
+  return std::copysign(nearest, scaling.scaled);
 }
 
 // The inline route's digits and exponent; fast == false and nothing else
