@@ -80,6 +80,18 @@ inline double readBackExactly(const SignificantDigits<kDigits> &seven) {
   return seven.digits * power.multiplier / power.divisor;
 }
 
+// The whole number nearest to the scaled x (scaling of the sign), 10^6 to
+// 10^7 in magnitude, with the sign of x; NaN where the inline route leaves it
+// undecided. Only a near half takes the magnitudes, so that the common case
+// needs no copysign.
+inline double nearestWithSignOrNaN(const significant_digits_detail::Scaling &scaling, double magnitude) {
+  if (scaling.decided) return scaling.nearest;
+  const significant_digits_detail::Scaling ofMagnitude{std::fabs(scaling.scaled), std::fabs(scaling.nearest),
+                                                       scaling.exponent, false};
+  const double nearHalf = significant_digits_detail::nearHalfOrNaN<kDigits>(ofMagnitude, magnitude);
+  return scaling.scaled < 0.0 ? -nearHalf : nearHalf;
+}
+
 // What the inline route leaves: zeros, infinities, NaN, subnormals, the
 // decades beyond exact powers, and near halves there.
 double roundOtherwise(double x, const SignificantDigits<kDigits> &seven);
@@ -97,7 +109,7 @@ inline double roundToSevenDigitsOrNaN(double x) {
   // The digits with the sign of x, which the read-back keeps: no copysign.
   const digits_detail::Scaling scaling = digits_detail::scaleWithSign<kSevenDigits>(x);
   // NaN for zeros, subnormals, infinities, NaN and the undecided.
-  const double nearest = digits_detail::nearestInline<kSevenDigits>(scaling, magnitude);
+  const double nearest = seven_digit_detail::nearestWithSignOrNaN(scaling, magnitude);
   // The decade's powers for the exponent the scaling chose: NaN beyond the
   // exact powers.
   const std::uint32_t index = digits_detail::decadeIndexOf(magnitude);

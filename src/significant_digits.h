@@ -186,27 +186,25 @@ inline Scaling scale(double magnitude) {
 template <int kDigits>
 SignificantDigits<kDigits> decideByPrinting(double magnitude);
 
-// The whole number nearest to the scaled value, 10^(kDigits - 1) to
-// 10^kDigits in magnitude (before any carry), with its sign: by the scaling,
-// and a near half by the exact product where the power is exact; NaN for the
-// rest. magnitude is that of the scaled x.
+// The whole number nearest to the scaled magnitude where the scaling left it
+// undecided: a near half, by the exact product where the power is exact; NaN
+// for the rest.
 template <int kDigits>
-inline double nearestInline(const Scaling &scaling, double magnitude) {
-  if (scaling.decided) return scaling.nearest;
+inline double nearHalfOrNaN(const Scaling &scaling, double magnitude) {
+  assert(!scaling.decided && !std::signbit(scaling.scaled));
   const int shift = kDigits - 1 - scaling.exponent;
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
   if (!decidedByProduct(shift)) return std::numeric_limits<double>::quiet_NaN();
-  const double nearest =
-      near_half_detail::roundNearHalf(magnitude, shift, std::fabs(scaling.scaled), std::fabs(scaling.nearest));
-  return std::copysign(nearest, scaling.scaled);
+  return near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
 }
 
-// The inline route's digits and exponent; fast == false and nothing else
-// where it leaves them undecided.
+// The inline route's digits and exponent of a magnitude; fast == false and
+// nothing else where it leaves them undecided.
 template <int kDigits>
 inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
-  const double nearest = nearestInline<kDigits>(scaling, magnitude);
+  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  const double nearest = nearHalfOrNaN<kDigits>(scaling, magnitude);
   if (std::isnan(nearest)) return {0.0, 0, false};
   return withCarry<kDigits>(nearest, scaling.exponent, true);
 }
