@@ -80,8 +80,8 @@ inline double readBackExactly(const SignificantDigits<kDigits> &seven) {
   return seven.digits * power.multiplier / power.divisor;
 }
 
-// The whole number nearest to the scaled x (scaling of the sign), 10^6 to
-// 10^7 in magnitude, with the sign of x; NaN where the inline route leaves it
+// The whole number nearest to x as scaleWithSign scaled it, 10^6 to 10^7 in
+// magnitude, with the sign of x; NaN where the inline route leaves it
 // undecided. Only a near half takes the magnitudes, so that the common case
 // needs no copysign.
 inline double nearestWithSignOrNaN(const significant_digits_detail::Scaling &scaling, double magnitude) {

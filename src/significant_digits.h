@@ -191,7 +191,8 @@ SignificantDigits<kDigits> decideByPrinting(double magnitude);
 // for the rest.
 template <int kDigits>
 inline double nearHalfOrNaN(const Scaling &scaling, double magnitude) {
-  assert(!scaling.decided && !std::signbit(scaling.scaled));
+  // NaN passes: nothing may depend on its sign.
+  assert(!scaling.decided && !(scaling.scaled < 0.0));
   const int shift = kDigits - 1 - scaling.exponent;
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
