@@ -22,7 +22,8 @@ int judge(double roundedValue, double roundedReference, bool equalInputs, double
   return verdict;
 }
 
-// Every input the fast rounding leaves undecided: the exact route for both.
+// Every input the fast rounding leaves undecided, and NaN limits: the exact
+// route for all.
 TAVREL8_OUT_OF_LINE int checkExactly(double value, double reference, double limit, double *deviation) {
   return judge(tavrel8::roundToSevenDigits(value), tavrel8::roundToSevenDigits(reference), value == reference, limit,
                deviation);
@@ -34,8 +35,12 @@ extern "C" int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value, doub
                                                               double *deviation) {
   // Both roundings by scaling alone, and nothing written unless both are
   // decided, so that the common case needs no call and no stack frame.
-  const tavrel8::FastSevenDigits roundedValue = tavrel8::roundToSevenDigitsFast(value);
-  const tavrel8::FastSevenDigits roundedReference = tavrel8::roundToSevenDigitsFast(reference);
-  if (!(roundedValue.fast && roundedReference.fast)) return checkExactly(value, reference, limit, deviation);
-  return judge(roundedValue.rounded, roundedReference.rounded, value == reference, limit, deviation);
+  const double absoluteDeviation =
+      std::fabs(tavrel8::roundToSevenDigitsOrNaN(value) - tavrel8::roundToSevenDigitsOrNaN(reference));
+  const double threshold = limit * kLimitWidening;
+  // One test for an undecided rounding (a NaN deviation) and a NaN limit, so
+  // that the verdict below needs no NaN rules of its own.
+  if (std::isunordered(absoluteDeviation, threshold)) return checkExactly(value, reference, limit, deviation);
+  if (deviation != nullptr) *deviation = absoluteDeviation;
+  return threshold < absoluteDeviation ? 1 : 0;
 }

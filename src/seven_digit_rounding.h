@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "powers_of_ten.h"
@@ -51,10 +52,44 @@ constexpr ReadBacks kReadBacks = [] {
   return table;
 }();
 
+// The read-back powers of both exponents of a decade d of the scaling
+// (significant_digits_detail::kDecadeScalings): d and d + 1, so that the fast
+// path finds them by the decade's index and the scaling's comparison, as the
+// scaling power, without the exponent. The digits' carry is not needed:
+// 10^7 × 10^(e - 6) is the same number as 10^6 × 10^(e + 1 - 6).
+struct DecadeReadBacks {
+  ReadBack forExponent[2];
+};
+struct ReadBacksByDecade {
+  DecadeReadBacks decade[significant_digits_detail::kDecades];
+};
+constexpr ReadBacksByDecade kReadBacksByDecade = [] {
+  ReadBacksByDecade table{};
+  for (int d = significant_digits_detail::kFirstDecade; d <= significant_digits_detail::kLastDecade; ++d) {
+    for (int next = 0; next <= 1; ++next) {
+      table.decade[d - significant_digits_detail::kFirstDecade].forExponent[next] =
+          kReadBacks.byExponent[d + next - kFirstScaledExponent];
+    }
+  }
+  return table;
+}();
+
 inline double readBackExactly(const SignificantDigits<kDigits> &seven) {
   assert(seven.exponent >= kFirstScaledExponent && seven.exponent <= kLastScaledExponent);
   const ReadBack &power = kReadBacks.byExponent[seven.exponent - kFirstScaledExponent];
   return seven.digits * power.multiplier / power.divisor;
+}
+
+// The whole number nearest to x as scaleWithSign scaled it, 10^6 to 10^7 in
+// magnitude, with the sign of x; NaN where the inline route leaves it
+// undecided. Only a near half takes the magnitudes, so that the common case
+// needs no copysign.
+inline double nearestWithSignOrNaN(const significant_digits_detail::Scaling &scaling, double magnitude) {
+  if (scaling.decided) return scaling.nearest;
+  const significant_digits_detail::Scaling ofMagnitude{std::fabs(scaling.scaled), std::fabs(scaling.nearest),
+                                                       scaling.exponent, false};
+  const double nearHalf = significant_digits_detail::nearHalfOrNaN<kDigits>(ofMagnitude, magnitude);
+  return scaling.scaled < 0.0 ? -nearHalf : nearHalf;
 }
 
 // What the inline route leaves: zeros, infinities, NaN, subnormals, the
@@ -63,17 +98,27 @@ double roundOtherwise(double x, const SignificantDigits<kDigits> &seven);
 
 }  // namespace seven_digit_detail
 
-// x rounded by the inline route alone, or fast == false where only the
-// exact route (roundToSevenDigits) decides.
-struct FastSevenDigits {
-  double rounded;
-  bool fast;
-};
+inline constexpr int kSevenDigits = seven_digit_detail::kDigits;
 
-inline FastSevenDigits roundToSevenDigitsFast(double x) {
-  const SignificantDigits<7> seven = scaledDigits<7>(std::fabs(x));
-  return {std::copysign(seven_digit_detail::readBackExactly(seven), x),
-          seven.fast && seven_digit_detail::readsBackExactly(seven.exponent)};
+// x rounded by the inline route alone, a leaf; NaN where only the exact
+// route (roundToSevenDigits) decides, NaN inputs among them, so that a
+// caller tests one result of all its roundings for the hand-over.
+inline double roundToSevenDigitsOrNaN(double x) {
+  namespace digits_detail = significant_digits_detail;
+  const double magnitude = std::fabs(x);
+  // The digits with the sign of x, which the read-back keeps: no copysign.
+  const digits_detail::Scaling scaling = digits_detail::scaleWithSign<kSevenDigits>(x);
+  // NaN for zeros, subnormals, infinities, NaN and the undecided.
+  const double nearest = seven_digit_detail::nearestWithSignOrNaN(scaling, magnitude);
+  // The decade's powers for the exponent the scaling chose: NaN beyond the
+  // exact powers.
+  const std::uint32_t index = digits_detail::decadeIndexOf(magnitude);
+  const bool next = magnitude >= digits_detail::kDecadeScalings<kSevenDigits>.decade[index].nextDecade;
+  const seven_digit_detail::ReadBack &power =
+      seven_digit_detail::kReadBacksByDecade.decade[index].forExponent[next ? 1 : 0];
+  const double multiplier = power.multiplier;
+  const double divisor = power.divisor;
+  return nearest * multiplier / divisor;
 }
 
 // Every double. Infinities stay; a NaN becomes the default quiet NaN with

@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "decade_of_power_of_two.h"
@@ -37,10 +38,11 @@ constexpr double powerOfTenLiteral(int n) {
   return result;
 }
 
-// Adding 2^52 to a value in [0, 2^52) leaves no bits for a fraction, so the
-// sum is rounded to a whole number (to nearest, ties to even); subtracting
-// 2^52 again is exact.
-constexpr double kWholeNumberRounder = 0x1p52;
+// Adding 1.5 × 2^52 to a value of magnitude below 2^51 gives a sum in
+// [2^52, 2^53), where the doubles are the whole numbers: the sum is rounded to
+// a whole number (to nearest, ties to even, alike for either sign), and
+// subtracting 1.5 × 2^52 again is exact.
+constexpr double kWholeNumberRounder = 0x1.8p52;
 
 using near_half_detail::kHalf;
 using near_half_detail::kTieGuard;
@@ -88,6 +90,39 @@ constexpr DecadeScalings decadeScalings(int digitCount) {
 template <int kDigits>
 inline constexpr DecadeScalings kDecadeScalings = decadeScalings(kDigits);
 
+// The table index of the decade of exponent field f, decadeOfPowerOfTwo(f -
+// kExponentBias) - kFirstDecade, in one multiplication, one addition and one
+// shift: the bias and the first decade are folded into the addend, which
+// stays positive (308 × 2^18 > 1023 × 78913), so the shift still floors.
+// Three integer operations fewer before the table load, on the fast path.
+constexpr std::uint32_t kDecadeIndexAddend =
+    static_cast<std::uint32_t>(-kFirstDecade) * (std::uint32_t{1} << kLog10Of2Shift) -
+    static_cast<std::uint32_t>(kExponentBias) * kLog10Of2Numerator;
+constexpr std::uint32_t decadeIndexOfField(std::uint32_t field) {
+  return (field * kLog10Of2Numerator + kDecadeIndexAddend) >> kLog10Of2Shift;
+}
+constexpr bool decadeIndexMatchesEveryField() {
+  for (int f = 0; f <= kNonFiniteExponentField; ++f) {
+    if (static_cast<int>(decadeIndexOfField(static_cast<std::uint32_t>(f))) !=
+        decadeOfPowerOfTwo(f - kExponentBias) - kFirstDecade) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(decadeIndexMatchesEveryField(), "the folded decade index is the decade's");
+
+// The exponent field of a magnitude, whose sign bit is clear: no mask.
+inline std::uint32_t exponentFieldOfMagnitude(double magnitude) {
+  assert(!std::signbit(magnitude));
+  return static_cast<std::uint32_t>(bitsOfDouble(magnitude) >> kSignificandBits);
+}
+
+// The table index of the decade of the magnitude's power of two.
+inline std::uint32_t decadeIndexOf(double magnitude) {
+  return decadeIndexOfField(exponentFieldOfMagnitude(magnitude));
+}
+
 // Near halves are decided by the exact product where the power is exact.
 constexpr bool decidedByProduct(int shift) {
   return shift >= -kLargestExactPowerOfTen && shift <= kLargestExactPowerOfTen;
@@ -106,8 +141,8 @@ inline SignificantDigits<kDigits> withCarry(double digits, int exponent, bool fa
   return {digits, exponent, fast};
 }
 
-// The fast path's state: magnitude × 10^(kDigits - 1 - exponent), rounded,
-// and the whole number nearest to it.
+// The fast path's state: x × 10^(kDigits - 1 - exponent), rounded, and the
+// whole number nearest to it, both with the sign of x.
 struct Scaling {
   double scaled;
   double nearest;
@@ -115,22 +150,35 @@ struct Scaling {
   bool decided;  // scaled is far enough from a half for nearest to be right
 };
 
+// The decade from the magnitude, and the scaling of x itself, so that a
+// caller that needs the sign gets it without a copysign on its path.
 template <int kDigits>
-inline Scaling scale(double magnitude) {
+inline Scaling scaleWithSign(double x) {
+  const double magnitude = std::fabs(x);
   // At least 2 digits keep every half 10.5 or more (the exact product needs
   // it); at most 7 keep the scaled value below 10^7 (see kTieGuard).
   static_assert(kDigits >= 2 && kDigits <= 7, "2 to 7 digits");
-  const int lowerDecade = decadeOfPowerOfTwo(exponentField(magnitude) - kExponentBias);
-  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[lowerDecade - kFirstDecade];
+  const std::uint32_t index = decadeIndexOf(magnitude);
+  const DecadeScaling &decade = kDecadeScalings<kDigits>.decade[index];
   // A rounded 10^(d + 1) misjudges only a magnitude within an ulp of it:
   // the scaled value is then within 2^-28 of 10^kDigits or 10^(kDigits - 1),
   // rounds to it and means the same digits.
-  const int next = static_cast<int>(magnitude >= decade.nextDecade);
-  const double scaled = magnitude * decade.scaling[next];
+  const bool next = magnitude >= decade.nextDecade;
+  // A load that waits for the comparison: the benchmark found selecting
+  // between both powers with a compare mask slower, by its extra operations.
+  const double scaling = decade.scaling[next ? 1 : 0];
+  const double scaled = x * scaling;
   const double nearest = (scaled + kWholeNumberRounder) - kWholeNumberRounder;
   // Exact: both are whole numbers or near them, at most 1/2 apart.
   const double fromNearest = scaled - nearest;
-  return {scaled, nearest, lowerDecade + next, std::fabs(fromNearest) < kHalf - kTieGuard};
+  const int exponent = static_cast<int>(index) + kFirstDecade + static_cast<int>(next);
+  return {scaled, nearest, exponent, std::fabs(fromNearest) < kHalf - kTieGuard};
+}
+
+template <int kDigits>
+inline Scaling scale(double magnitude) {
+  assert(!std::signbit(magnitude));
+  return scaleWithSign<kDigits>(magnitude);
 }
 
 // Zeros, infinities, NaN, and what the scaling leaves undecided where no
@@ -138,17 +186,28 @@ inline Scaling scale(double magnitude) {
 template <int kDigits>
 SignificantDigits<kDigits> decideByPrinting(double magnitude);
 
-// The scaling, and a near half decided by the exact product where the power
-// is exact; fast == false and nothing else for the rest.
+// The whole number nearest to the scaled magnitude where the scaling left it
+// undecided: a near half, by the exact product where the power is exact; NaN
+// for the rest.
 template <int kDigits>
-inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
-  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+inline double nearHalfOrNaN(const Scaling &scaling, double magnitude) {
+  // NaN passes: nothing may depend on its sign.
+  assert(!scaling.decided && !(scaling.scaled < 0.0));
   const int shift = kDigits - 1 - scaling.exponent;
   // Only a finite nonzero normal magnitude in the fast range gets here with a
   // shift in range (zeros and subnormals have decade -308).
-  if (!decidedByProduct(shift)) return {0.0, 0, false};
-  return withCarry<kDigits>(near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest),
-                            scaling.exponent, true);
+  if (!decidedByProduct(shift)) return std::numeric_limits<double>::quiet_NaN();
+  return near_half_detail::roundNearHalf(magnitude, shift, scaling.scaled, scaling.nearest);
+}
+
+// The inline route's digits and exponent of a magnitude; fast == false and
+// nothing else where it leaves them undecided.
+template <int kDigits>
+inline SignificantDigits<kDigits> decideInline(const Scaling &scaling, double magnitude) {
+  if (scaling.decided) return withCarry<kDigits>(scaling.nearest, scaling.exponent, true);
+  const double nearest = nearHalfOrNaN<kDigits>(scaling, magnitude);
+  if (std::isnan(nearest)) return {0.0, 0, false};
+  return withCarry<kDigits>(nearest, scaling.exponent, true);
 }
 
 }  // namespace significant_digits_detail

@@ -79,6 +79,48 @@ TEST(SevenDigits, ReadsBackOnEveryRoute) {
   }
 }
 
+// The inline rounding is the exact one wherever it decides, and NaN, the
+// hand-over to the exact route, where it cannot.
+TEST(SevenDigits, TheInlineRoundingIsExactOrNaN) {
+  const auto expectExactOrNaN = [](double x) {
+    const double decided = tavrel8::roundToSevenDigitsOrNaN(x);
+    if (!std::isnan(decided)) {
+      ASSERT_EQ(bitsOf(decided), bitsOf(tavrel8::roundToSevenDigits(x))) << exact(x);
+    }
+  };
+  InputGenerator generate(runSeed() + 3);
+  for (int i = 0; i < kInputs; ++i) {
+    const double x = i % 4 == 0   ? generate.exactDecimalTie(7)
+                     : i % 4 == 1 ? generate.nearDecimalTie(7)
+                     : i % 4 == 2 ? generate.anyValue()
+                                  : generate.finiteBits();
+    expectExactOrNaN(x);
+  }
+  struct Case {
+    double x;
+    bool decided;
+  };
+  const Case cases[] = {
+      {1.5, true},
+      {1234567.5, true},                 // an exact tie, by the exact product
+      {9999999.5, true},                 // a tie that carries into the next decade
+      {9.9999999e28, true},              // carried beyond the exact powers: 10^7 × 10^22 is still one rounding
+      {1.2345678e29, false},             // the first decade above the exact powers
+      {1.234567e-17, false},             // the first decade below them
+      {1.2345675e-30, false},            // a tie beyond them
+      {0.0, false},                      // zeros, subnormals and non-finite values
+      {4.9406564584124654e-324, false},  // the smallest subnormal
+      {HUGE_VAL, false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const Case &c : cases) {
+    for (const double signedX : {c.x, -c.x}) {
+      expectExactOrNaN(signedX);
+      EXPECT_EQ(!std::isnan(tavrel8::roundToSevenDigitsOrNaN(signedX)), c.decided) << exact(signedX);
+    }
+  }
+}
+
 // Beyond 10^±22 the digits are read back in double-double, or printed where
 // that sum is too near a half-way point: every decade of the double range,
 // and the edges of the double-double's range.
