@@ -46,7 +46,7 @@ void absoluteCheck(benchmark::State &state, const std::vector<AbsoluteInput> *in
   }
 }
 
-void absoluteRoute(benchmark::State &state, const std::vector<AbsoluteInput> *inputs) {
+void absoluteOracle(benchmark::State &state, const std::vector<AbsoluteInput> *inputs) {
   std::size_t next = 0;
   for (auto _ : state) {
     const AbsoluteInput &in = (*inputs)[next++ & kInputMask];
@@ -78,7 +78,7 @@ void percentageCheckNullTexts(benchmark::State &state, const std::vector<Percent
 
 // The oracle forms both texts whether or not a caller keeps them: a null
 // text pointer stands for scratch storage that is written and discarded.
-void percentageRoute(benchmark::State &state, const std::vector<PercentageInput> *inputs) {
+void percentageOracle(benchmark::State &state, const std::vector<PercentageInput> *inputs) {
   std::size_t next = 0;
   for (auto _ : state) {
     const PercentageInput &in = (*inputs)[next++ & kInputMask];
@@ -141,12 +141,12 @@ void registerMix(const InputMix &mix, const CheckFunctions *baseline) {
   const std::string percentage = mix.name + kChecks[1] + "/";
   const std::string nullTexts = mix.name + kChecks[2] + "/";
   benchmark::RegisterBenchmark((absolute + "library").c_str(), absoluteCheck, &mix.absolute, linked.absolute);
-  benchmark::RegisterBenchmark((absolute + "reference").c_str(), absoluteRoute, &mix.absolute);
+  benchmark::RegisterBenchmark((absolute + "oracle").c_str(), absoluteOracle, &mix.absolute);
   benchmark::RegisterBenchmark((percentage + "library").c_str(), percentageCheck, &mix.percentage, linked.percentage);
-  benchmark::RegisterBenchmark((percentage + "reference").c_str(), percentageRoute, &mix.percentage);
+  benchmark::RegisterBenchmark((percentage + "oracle").c_str(), percentageOracle, &mix.percentage);
   benchmark::RegisterBenchmark((nullTexts + "library").c_str(), percentageCheckNullTexts, &mix.percentage,
                                linked.percentage);
-  benchmark::RegisterBenchmark((nullTexts + "reference").c_str(), percentageRoute, &mix.percentage);
+  benchmark::RegisterBenchmark((nullTexts + "oracle").c_str(), percentageOracle, &mix.percentage);
   if (baseline == nullptr) return;
   benchmark::RegisterBenchmark((absolute + "baseline").c_str(), absoluteCheck, &mix.absolute, baseline->absolute);
   benchmark::RegisterBenchmark((percentage + "baseline").c_str(), percentageCheck, &mix.percentage,

@@ -1,7 +1,7 @@
 // The checker's seventeen-digit writer timed against to_chars with a
 // precision of 17, which wrote the same texts before it, in one run, on the
 // same pre-generated doubles. In the table at the end "library" is the
-// writer and "reference" is to_chars.
+// writer and "oracle" is to_chars.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -86,9 +86,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RegisterBenchmark("random bits/library", writer, 0);
-  benchmark::RegisterBenchmark("random bits/reference", toChars, 0);
+  benchmark::RegisterBenchmark("random bits/oracle", toChars, 0);
   benchmark::RegisterBenchmark("deviations 1e-6..1e3/library", writer, 1);
-  benchmark::RegisterBenchmark("deviations 1e-6..1e3/reference", toChars, 1);
+  benchmark::RegisterBenchmark("deviations 1e-6..1e3/oracle", toChars, 1);
   SideBySideReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

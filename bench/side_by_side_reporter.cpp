@@ -31,10 +31,10 @@ void SideBySideReporter::ReportRuns(const std::vector<Run> &reports) {
     if (slash == std::string::npos) continue;
     const std::string check = name.substr(0, slash);
     const std::string role = name.substr(slash + 1);
-    double Figures::*slot = role == "library"     ? &Figures::library
-                            : role == "reference" ? &Figures::reference
-                            : role == "baseline"  ? &Figures::baseline
-                                                  : nullptr;
+    double Figures::*slot = role == "library"    ? &Figures::library
+                            : role == "oracle"   ? &Figures::oracle
+                            : role == "baseline" ? &Figures::baseline
+                                                 : nullptr;
     if (slot == nullptr) continue;
     if (std::find(order_.begin(), order_.end(), check) == order_.end()) order_.push_back(check);
     figures_[check].*slot = nanoseconds(run);
@@ -63,8 +63,8 @@ void SideBySideReporter::printTable(const char *title, const char *firstName, do
 
 void SideBySideReporter::Finalize() {
   ConsoleReporter::Finalize();
-  printTable("median CPU time per call", "library (ns)", &Figures::library, "reference (ns)", &Figures::reference,
-             "ref/lib");
+  printTable("median CPU time per call", "library (ns)", &Figures::library, "oracle (ns)", &Figures::oracle,
+             "oracle/lib");
   printTable("median CPU time per call, old and new", "old (ns)", &Figures::baseline, "new (ns)", &Figures::library,
              "new/old");
   GetOutputStream().flush();

@@ -14,7 +14,7 @@
 
 namespace tavrel8_bench {
 
-// Benchmarks are named "<check>/library", "<check>/reference" and, for an
+// Benchmarks are named "<check>/library", "<check>/oracle" and, for an
 // older build of the library, "<check>/baseline".
 class SideBySideReporter : public benchmark::ConsoleReporter {
  public:
@@ -28,7 +28,7 @@ class SideBySideReporter : public benchmark::ConsoleReporter {
  private:
   struct Figures {
     double library = 0.0;
-    double reference = 0.0;
+    double oracle = 0.0;
     double baseline = 0.0;
   };
   void printTable(const char *title, const char *firstName, double Figures::*first, const char *secondName,
