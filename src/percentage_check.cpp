@@ -78,39 +78,18 @@ struct ReducedCount {
   int count;
 };
 
-// Rounding half up by one digit k times is one rounding of count + 5...5
-// (k fives) down to a multiple of 10^k, as ⌊(⌊(n + 5) / 10⌋ + 5) / 10⌋ =
-// ⌊(n + 55) / 100⌋; it takes k rounds from the first count that needs them,
-// 10^(k + 1) less the fives of k - 1 rounds (995 rounds to 100, twice). A
-// count below 2^31 takes at most 8 rounds. Counting the thresholds passed
-// replaces a loop whose number of rounds real data makes unpredictable.
-constexpr int kMostRounds = 8;
-struct Rounds {
-  std::uint32_t firstCount[kMostRounds];  // the first count that takes k + 1 rounds
-  std::uint32_t fives[kMostRounds + 1];   // 5...5, k fives
-  std::uint32_t power[kMostRounds + 1];   // 10^k
-};
-constexpr Rounds kRounds = [] {
-  Rounds rounds{};
-  std::uint32_t fives = 0;
-  std::uint32_t power = 1;
-  for (int k = 0; k <= kMostRounds; ++k) {
-    rounds.fives[k] = fives;
-    rounds.power[k] = power;
-    if (k < kMostRounds) rounds.firstCount[k] = 100 * power - fives;
-    fives = 10 * fives + 5;
-    power *= 10;
-  }
-  return rounds;
-}();
-static_assert(kRounds.firstCount[kMostRounds - 1] < 2147483648U &&
-                  100ULL * kRounds.power[kMostRounds] - kRounds.fives[kMostRounds] > 2147483647ULL,
-              "every count below 2^31 takes at most 8 rounds");
+// The first count that no longer has two digits.
+constexpr std::uint32_t kThreeDigits = 100;
 
+// Unsigned, so that count + 5 does not overflow for counts just below 2^31.
+// A plain loop: counting the rounds by thresholds and dividing once measured
+// slower, as the hardware division outweighs the branches.
 ReducedCount reduceToTwoDigits(std::uint32_t count, int decade) {
-  int rounds = 0;
-  for (const std::uint32_t first : kRounds.firstCount) rounds += static_cast<int>(count >= first);
-  return {decade + rounds, static_cast<int>((count + kRounds.fives[rounds]) / kRounds.power[rounds])};
+  while (count >= kThreeDigits) {
+    count = (count + 5U) / 10U;
+    ++decade;
+  }
+  return {decade, static_cast<int>(count)};
 }
 
 // The deviation text's decade and count: the overflow form for a deviation
