@@ -63,17 +63,29 @@ extern "C" int tavrel8MathArrays_checkPercent(int dimensions, const std::int64_t
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
+  // Each reading's texts are widened after the next reading's check, from
+  // the other of two buffers: read straight after the check has written
+  // them, in overlapping pieces, the bytes wait for the stores to complete,
+  // which cost as much as the check itself.
+  constexpr std::int64_t kNothingPending = -1;
+  char limitText[2][TAVREL8_MATH_TEXT_CAPACITY];
+  char deviationText[2][TAVREL8_MATH_TEXT_CAPACITY];
+  std::int64_t pending = kNothingPending;
+  const auto widenPending = [&]() {
+    const std::int64_t text = pending * TAVREL8_MATH_ARRAYS_TEXT_LENGTH;
+    if (limitTexts != nullptr) tavrel8_arrays::widenText(limitText[pending & 1], limitTexts + text);
+    if (deviationTexts != nullptr) tavrel8_arrays::widenText(deviationText[pending & 1], deviationTexts + text);
+  };
   tavrel8_arrays::forEachElement(
       dimensions, shape, first, strides, [&](std::int64_t i, double s, double r, double v, double l) {
-        char limitText[TAVREL8_MATH_TEXT_CAPACITY];
-        char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
-        const int verdict = tavrel8Math_povCheckValueProc(s, r, v, l, limitTexts != nullptr ? limitText : nullptr,
-                                                          deviationTexts != nullptr ? deviationText : nullptr);
+        const int verdict =
+            tavrel8Math_povCheckValueProc(s, r, v, l, limitTexts != nullptr ? limitText[i & 1] : nullptr,
+                                          deviationTexts != nullptr ? deviationText[i & 1] : nullptr);
         if (passed != nullptr) passed[i] = verdict == 0 ? 1 : 0;
         if (percentage != nullptr) percentage[i] = ((v - r) * kPercent) / s;
-        const std::int64_t text = i * TAVREL8_MATH_ARRAYS_TEXT_LENGTH;
-        if (limitTexts != nullptr) tavrel8_arrays::widenText(limitText, limitTexts + text);
-        if (deviationTexts != nullptr) tavrel8_arrays::widenText(deviationText, deviationTexts + text);
+        if (pending != kNothingPending) widenPending();
+        pending = i;
       });
+  widenPending();
   return TAVREL8_MATH_ARRAYS_DONE;
 }

@@ -12,10 +12,13 @@ namespace tavrel8_arrays {
 // TAVREL8_MATH_ARRAYS_TEXT_LENGTH 32-bit code units padded with zeros,
 // whatever the bytes after the terminator hold.
 inline void widenText(const char *text, std::uint32_t *destination) {
-  bool ended = false;
+  // Without a branch: texts of different lengths (a sign that comes and
+  // goes) alternate at random in real data, which a branch on the
+  // terminator mispredicts.
+  std::uint32_t beforeTerminator = 1;
   for (int i = 0; i < TAVREL8_MATH_ARRAYS_TEXT_LENGTH; ++i) {
-    ended = ended || text[i] == '\0';
-    destination[i] = ended ? 0U : static_cast<unsigned char>(text[i]);
+    beforeTerminator &= static_cast<std::uint32_t>(text[i] != '\0');
+    destination[i] = beforeTerminator * static_cast<unsigned char>(text[i]);
   }
 }
 
