@@ -109,7 +109,7 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
       {"1.5x", kNotANumber, 0.0},
       {" 1", kNotANumber, 0.0},
       {"1 ", kNotANumber, 0.0},
-      {"1,5", kNotANumber, 0.0},
+      {"1,5", NumberProblem::kDecimalComma, 0.0},
       {"0x10", kNotANumber, 0.0},  // no hexadecimal in the general format
       {"1_0", kNotANumber, 0.0},
       // Infinities and NaNs in any case, as from_chars spells them.
@@ -130,8 +130,8 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
       {"-1e400", kOutOfRange, 0.0},
       {"1.7976931348623158e308", kNone, 0x1.fffffffffffffp+1023},  // below the midpoint to 2^1024
       {"1.7976931348623159e308", kOutOfRange, 0.0},
-      {"1e-400", kOutOfRange, 0.0},
-      {"2e-324", kOutOfRange, 0.0},
+      {"1e-400", NumberProblem::kTooSmall, 0.0},
+      {"2e-324", NumberProblem::kTooSmall, 0.0},
       {"2.5e-324", kNone, 0x1p-1074},
       {"1e-310", kNone, 1e-310},
       // Exact ties round to even.
@@ -146,8 +146,12 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
     const ParsedNumber reading = read(c.text);
     EXPECT_TRUE(sameReading(reading, expected))
         << '"' << c.text << "\": " << shown(reading) << ", not " << shown(expected);
+    // from_chars tells neither a decimal comma nor a number too small.
+    const bool fromCharsTells = c.problem != NumberProblem::kDecimalComma && c.problem != NumberProblem::kTooSmall;
     const ParsedNumber fromChars = throughFromChars(c.text);
-    EXPECT_TRUE(sameReading(fromChars, expected)) << '"' << c.text << "\" through from_chars: " << shown(fromChars);
+    if (fromCharsTells) {
+      EXPECT_TRUE(sameReading(fromChars, expected)) << '"' << c.text << "\" through from_chars: " << shown(fromChars);
+    }
   }
 }
 
@@ -353,6 +357,22 @@ std::uint64_t textCount() {
   return std::strtoull(text, nullptr, 0);
 }
 
+// The problems from_chars cannot tell apart, as it tells them.
+ParsedNumber asFromCharsTellsIt(ParsedNumber reading) {
+  switch (reading.problem) {
+    case NumberProblem::kTooSmall:
+      reading.problem = NumberProblem::kOutOfRange;
+      break;
+    case NumberProblem::kDecimalComma:
+    case NumberProblem::kThousandsSeparator:
+      reading.problem = NumberProblem::kNotANumber;
+      break;
+    default:
+      break;
+  }
+  return reading;
+}
+
 TEST(NumberReading, GeneratedTextsReadAsFromCharsReadsThem) {
   const std::uint64_t seed = tavrel8_test::runSeed();
   const std::uint64_t count = textCount();
@@ -362,7 +382,7 @@ TEST(NumberReading, GeneratedTextsReadAsFromCharsReadsThem) {
   int failures = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::string text = texts.next();
-    const ParsedNumber reading = read(text);
+    const ParsedNumber reading = asFromCharsTellsIt(read(text));
     const ParsedNumber expected = throughFromChars(text);
     if (!sameReading(reading, expected) && ++failures <= kReportedFailures) {
       ADD_FAILURE() << '"' << text << "\": " << shown(reading) << ", from_chars " << shown(expected);

@@ -106,7 +106,7 @@ class ArgumentsTest(unittest.TestCase):
             (("abs", "nan(", "1", "1"), "VALUE 'nan(' is not a number"),
             (("abs", "", "1", "1"), "VALUE is missing"),
             (("abs", "1e999", "1", "1"), "VALUE '1e999' is out of the range of a double"),
-            (("abs", "1e-999", "1", "1"), "VALUE '1e-999' is out of the range of a double"),
+            (("abs", "1e-999", "1", "1"), "VALUE '1e-999' is too small to tell from zero"),
             (("percent", "10", "5", "+-1", "1"), "VALUE '+-1' is not a number"),
             (("percent", "10", "5", "1", "++1"), "LIMIT '++1' is not a number"),
         ]
@@ -397,7 +397,7 @@ class BatchTest(unittest.TestCase):
             ("abs,,1,,1", "value is missing", "abs,,1,,1"),
             ("abs,,1,2", "the row has 4 fields, the header 5", "abs,,1,2,"),
             ("abs,,1,2,3,4", "the row has 6 fields, the header 5", "abs,,1,2,3"),
-            ('abs,,"1,5",2,3', "reference '1,5' is not a number", 'abs,,"1,5",2,3'),
+            ('abs,,"1,5",2,3', "reference '1,5' is not a number: it looks like a decimal comma (--decimal-comma reads it)", 'abs,,"1,5",2,3'),
             ("abs,,1.5 2,2,3", "reference '1.5 2' is not a number", "abs,,1.5 2,2,3"),
             ("abs,,1e999,2,3", "reference '1e999' is out of the range of a double", "abs,,1e999,2,3"),
             ("abs,,1,2,3%", "limit '3%' is not a number", "abs,,1,2,3%"),

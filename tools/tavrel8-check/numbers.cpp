@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <charconv>
+#include <string>
 #include <system_error>
 
 #include "quick_decimal.h"
@@ -16,9 +17,8 @@ std::string_view withoutPlusSign(std::string_view text) {
   return text;
 }
 
-}  // namespace
-
-ParsedNumber parseNumber(std::string_view text) {
+// With a point as the decimal mark.
+ParsedNumber parseWithPoint(std::string_view text) {
   if (text.empty()) return {0.0, NumberProblem::kMissing};
   text = withoutPlusSign(text);
   double quick = 0.0;
@@ -27,8 +27,49 @@ ParsedNumber parseNumber(std::string_view text) {
   double value = 0.0;
   const std::from_chars_result result = std::from_chars(text.data(), end, value, std::chars_format::general);
   if (result.ec == std::errc::invalid_argument || result.ptr != end) return {0.0, NumberProblem::kNotANumber};
-  if (result.ec == std::errc::result_out_of_range) return {0.0, NumberProblem::kOutOfRange};
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small when its exponent is negative, or its first digit follows
+    // the point.
+    const bool small = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos ||
+                       text.find_first_not_of("+-0") == text.find('.');
+    return {0.0, small ? NumberProblem::kTooSmall : NumberProblem::kOutOfRange};
+  }
   return {value, NumberProblem::kNone};
+}
+
+// The text with the comma made a point, and the separator removed (none
+// when it is the comma).
+std::string withPointFor(std::string_view text, char decimal, char separator) {
+  std::string result;
+  for (const char c : text) {
+    if (c == separator && separator != decimal) continue;
+    result += c == decimal ? '.' : c;
+  }
+  return result;
+}
+
+bool reads(std::string_view text) {
+  return parseWithPoint(text).problem == NumberProblem::kNone;
+}
+
+}  // namespace
+
+ParsedNumber parseNumber(std::string_view text, DecimalMark mark) {
+  const bool point = text.find('.') != std::string_view::npos;
+  const bool comma = text.find(',') != std::string_view::npos;
+  if (mark == DecimalMark::kPoint) {
+    const ParsedNumber parsed = parseWithPoint(text);
+    if (parsed.problem != NumberProblem::kNotANumber || !comma) return parsed;
+    if (point && reads(withPointFor(text, '.', ','))) return {0.0, NumberProblem::kThousandsSeparator};
+    if (!point && reads(withPointFor(text, ',', ','))) return {0.0, NumberProblem::kDecimalComma};
+    return parsed;
+  }
+  if (point) {
+    const bool separated = reads(withPointFor(text, ',', '.'));
+    return {0.0, separated ? NumberProblem::kThousandsSeparator : NumberProblem::kNotANumber};
+  }
+  if (!comma) return parseWithPoint(text);
+  return parseWithPoint(withPointFor(text, ',', ','));
 }
 
 const char *describe(NumberProblem problem) {
@@ -41,6 +82,12 @@ const char *describe(NumberProblem problem) {
       return "is not a number";
     case NumberProblem::kOutOfRange:
       return "is out of the range of a double";
+    case NumberProblem::kTooSmall:
+      return "is too small to tell from zero";
+    case NumberProblem::kDecimalComma:
+      return "is not a number: it looks like a decimal comma (--decimal-comma reads it)";
+    case NumberProblem::kThousandsSeparator:
+      return "has a thousands separator, which is not read: write the number without it";
   }
   return "is a number";
 }

@@ -8,7 +8,24 @@
 
 namespace tavrel8_check {
 
-enum class NumberProblem { kNone, kMissing, kNotANumber, kOutOfRange };
+// The mark between a number's whole part and its fraction: a point, or the
+// comma that spreadsheets write in German, French, Dutch... locales.
+enum class DecimalMark { kPoint, kComma };
+
+enum class NumberProblem {
+  kNone,
+  kMissing,
+  kNotANumber,
+  // A finite number beyond the largest double ("1e400").
+  kOutOfRange,
+  // A number other than zero too small to be told from zero ("1e-999").
+  kTooSmall,
+  // Not a number with a point, but one with a decimal comma ("6,56").
+  kDecimalComma,
+  // A number written with a thousands separator ("1.234,5", "1,234.5"), or,
+  // with a decimal comma, with a point: which mark is which is not guessed.
+  kThousandsSeparator,
+};
 
 struct ParsedNumber {
   double value;
@@ -16,11 +33,11 @@ struct ParsedNumber {
 };
 
 // The whole text as one decimal number, correctly rounded to the nearest
-// double: "1.5", "-2e-3", "+7", "inf", "-inf", "nan" (any case). Anything
-// before or after the number, blanks included, makes it not a number; a
-// finite number beyond the doubles, or too small to be told from zero, is
-// out of range.
-ParsedNumber parseNumber(std::string_view text);
+// double: "1.5", "-2e-3", "+7", "inf", "-inf", "nan" (any case), with mark
+// as its decimal mark ("1,5" with a comma). Anything before or after the
+// number, blanks included, makes it not a number; a finite number beyond
+// the doubles is out of range, one too small to be told from zero too small.
+ParsedNumber parseNumber(std::string_view text, DecimalMark mark = DecimalMark::kPoint);
 
 // What a problem looks like in a message: "'1.5x' is not a number".
 const char *describe(NumberProblem problem);
