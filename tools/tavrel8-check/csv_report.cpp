@@ -1,5 +1,6 @@
 // The default report: each record as read, followed by its results, one row
-// a record, so that the output is again a regular CSV table.
+// a record, so that the output is again a regular CSV table, in the input's
+// delimiter and decimal mark.
 #include <cmath>
 #include <cstring>
 
@@ -10,13 +11,16 @@ namespace tavrel8_check {
 
 namespace {
 
-constexpr std::string_view kResultColumns = ",verdict,deviation,limit_text,deviation_text,difference,percentage";
-constexpr std::string_view kErrorResults = ",ERROR,,\"\",\"\",,\n";
+constexpr const char *kResultColumns[] = {"verdict",    "deviation",  "limit_text", "deviation_text",
+                                          "difference", "percentage", "message"};
+constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResultColumns[0];
 
-// The most the results add to a row: six commas, the verdict, three numbers
-// in round-trip form (the difference with a sign before it), the library's
-// two texts in their quotes, and the line end.
-constexpr std::size_t kMaxResultsLength = 6 + 5 + 3 * kRoundTripCapacity + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
+// The most the results add to a row besides the message: seven
+// delimiters, the verdict, three numbers in round-trip form (the
+// difference with a sign before it), each in quotes, the library's two
+// texts in theirs, and the line end.
+constexpr std::size_t kMaxResultsLength =
+    kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
@@ -36,86 +40,134 @@ char *quoted(char *to, std::string_view text) {
 
 // The difference is ±deviation (checks.h), whose text differs from the
 // deviation's by the sign at most: one conversion saved on every abs row.
-char *differenceText(char *to, const CheckResult &result, std::string_view deviationText) {
+std::string_view differenceText(const CheckResult &result, std::string_view deviationText,
+                                char (&buffer)[kRoundTripCapacity]) {
   if (result.difference == result.deviation && std::signbit(result.difference) == std::signbit(result.deviation)) {
-    return copied(to, deviationText);
+    return deviationText;
   }
   if (result.difference == -result.deviation && !std::signbit(result.deviation)) {
-    *to++ = '-';
-    return copied(to, deviationText);
+    buffer[0] = '-';
+    std::memcpy(buffer + 1, deviationText.data(), deviationText.size());
+    return {buffer, deviationText.size() + 1};
   }
-  char buffer[kRoundTripCapacity];
-  return copied(to, formatRoundTrip(result.difference, buffer));
+  return formatRoundTrip(result.difference, buffer);
 }
 
 class CsvReport : public ReportWriter {
  public:
   explicit CsvReport(Output &out) : out_(out) {}
 
-  std::string begin(std::string_view headerText, const std::vector<Field> &columns) override {
-    columnCount_ = columns.size();
-    out_.write(headerText);
-    out_.write(kResultColumns);
-    out_.put('\n');
-    return std::string();
-  }
-
+  std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
   bool finish(const BatchSummary &) override { return out_.flush(); }
   int error() const override { return out_.error(); }
 
  private:
   char *echo(char *to, const CheckedRecord &record) const;
-  static char *results(char *to, const CheckedRecord &record);
+  char *results(char *to, const CheckedRecord &record) const;
+  char *number(char *to, std::string_view text) const;
 
   Output &out_;
   std::size_t columnCount_ = 0;
+  char delimiter_ = ',';
+  bool decimalComma_ = false;
+  // What follows the echo on each kind of row, the delimiters in place.
+  std::string pass_, fail_, error_, emptyTexts_;
 };
 
+std::string CsvReport::begin(const Header &header) {
+  columnCount_ = header.columns.size();
+  delimiter_ = header.form.delimiter;
+  decimalComma_ = header.form.mark == DecimalMark::kComma;
+  const std::string d(1, delimiter_);
+  pass_ = d + "PASS" + d;
+  fail_ = d + "FAIL" + d;
+  error_ = d + "ERROR" + d + d + "\"\"" + d + "\"\"" + d + d + d;
+  emptyTexts_ = d + "\"\"" + d + "\"\"" + d;
+  if (!header.form.separatorLine.empty()) {
+    out_.write(header.form.separatorLine);
+    out_.put('\n');
+  }
+  out_.write(header.text);
+  for (const char *column : kResultColumns) {
+    out_.put(delimiter_);
+    out_.write(column);
+  }
+  out_.put('\n');
+  return std::string();
+}
+
 void CsvReport::record(const CheckedRecord &record) {
-  // A quoted first line at most doubles, and padding adds a comma a column.
+  // A quoted first line at most doubles, and padding adds a delimiter a
+  // column; so does the quoted message.
   const std::size_t echoLength = (record.fields == nullptr ? 2 * record.text.size() + 2 : record.text.size());
-  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength);
+  const std::size_t messageLength = 2 * record.message.size() + 2;
+  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + messageLength);
   out_.commit(results(echo(start, record), record));
 }
 
-// The record as read. One that has not the header's number of fields is cut
-// or padded to it, and one that could not be split at all is its first line
-// in the first column: the table stays regular.
+// The record as read. One with fewer fields than the header is padded to
+// its columns (the message names the missing ones), one with more is cut
+// after them (the message holds the rest), and one that could not be split
+// at all is its first line in the first column: the table stays regular.
 char *CsvReport::echo(char *to, const CheckedRecord &record) const {
   if (record.fields == nullptr) {
     to = quoted(to, record.text);
-    for (std::size_t i = 1; i < columnCount_; ++i) *to++ = ',';
+    for (std::size_t i = 1; i < columnCount_; ++i) *to++ = delimiter_;
     return to;
   }
   const std::vector<Field> &fields = *record.fields;
-  if (fields.size() == columnCount_) return copied(to, record.text);
-  for (std::size_t i = 0; i < columnCount_; ++i) {
-    if (i > 0) *to++ = ',';
-    if (i < fields.size()) to = copied(to, fields[i].raw);
+  if (fields.size() > columnCount_) {
+    const std::string_view last = fields[columnCount_ - 1].raw;
+    return copied(to, record.text.substr(0, static_cast<std::size_t>(last.data() + last.size() - record.text.data())));
   }
+  to = copied(to, record.text);
+  for (std::size_t i = fields.size(); i < columnCount_; ++i) *to++ = delimiter_;
   return to;
 }
 
-char *CsvReport::results(char *to, const CheckedRecord &record) {
-  if (record.verdict == Verdict::kError || record.result == nullptr) return copied(to, kErrorResults);
+// A number the checker writes, with the input's decimal mark, quoted when
+// that is the delimiter.
+char *CsvReport::number(char *to, std::string_view text) const {
+  if (!decimalComma_) return copied(to, text);
+  const bool quote = delimiter_ == ',';
+  if (quote) *to++ = '"';
+  for (const char c : text) *to++ = c == '.' ? ',' : c;
+  if (quote) *to++ = '"';
+  return to;
+}
+
+char *CsvReport::results(char *to, const CheckedRecord &record) const {
+  if (record.verdict == Verdict::kError || record.result == nullptr) {
+    to = copied(to, error_);
+    to = quoted(to, record.message);
+    *to++ = '\n';
+    return to;
+  }
   const CheckResult &result = *record.result;
-  to = copied(to, record.verdict == Verdict::kFail ? ",FAIL," : ",PASS,");
+  to = copied(to, record.verdict == Verdict::kFail ? fail_ : pass_);
   char buffer[kRoundTripCapacity];
   if (result.kind == CheckKind::kAbsolute) {
     const std::string_view deviation = formatRoundTrip(result.deviation, buffer);
-    to = copied(to, deviation);
-    to = copied(to, ",\"\",\"\",");
-    to = differenceText(to, result, deviation);
-    *to++ = ',';
+    to = number(to, deviation);
+    to = copied(to, emptyTexts_);
+    char difference[kRoundTripCapacity];
+    to = number(to, differenceText(result, deviation, difference));
+    *to++ = delimiter_;
   } else {
-    to = copied(to, ",\"");
+    *to++ = delimiter_;
+    *to++ = '"';
     to = copied(to, result.limitText);
-    to = copied(to, "\",\"");
+    *to++ = '"';
+    *to++ = delimiter_;
+    *to++ = '"';
     to = copied(to, result.deviationText);
-    to = copied(to, "\",,");
-    to = copied(to, formatRoundTrip(result.percentage, buffer));
+    *to++ = '"';
+    *to++ = delimiter_;
+    *to++ = delimiter_;
+    to = number(to, formatRoundTrip(result.percentage, buffer));
   }
+  *to++ = delimiter_;
   *to++ = '\n';
   return to;
 }
