@@ -5,6 +5,8 @@ the program that runs it, if any (Wine for a Windows build), by
 TAVREL8_CHECK_EMULATOR, and the version it must report by TAVREL8_VERSION.
 """
 
+import csv
+import io
 import math
 import os
 import random
@@ -724,6 +726,87 @@ class BatchTest(unittest.TestCase):
         for text, message in cases:
             with self.subTest(text=text[:40]):
                 self.assertEqual(batch(text), (2, "", "tavrel8-check: <stdin>:1: " + message + "\n"))
+
+    def test_spreadsheet_exports_check_as_their_comma_twin(self):
+        folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "spreadsheets")
+        sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "measurements.csv")
+        twin_status, twin_out, twin_err = run(("batch", sample))
+        twin = list(csv.reader(io.StringIO(twin_out)))
+        cases = [
+            # (file, options, delimiter, the line before the header)
+            ("semicolon-bom-crlf.csv", ["--delimiter", ";", "--decimal-comma"], ";", None),
+            ("sep-line-quoted-numbers.csv", ["--decimal-comma"], ";", "sep=;"),
+            ("comma-decimal-comma.csv", ["--decimal-comma"], ",", None),
+        ]
+        for name, options, delimiter, separator_line in cases:
+            with self.subTest(name):
+                path = os.path.join(folder, name)
+                status, out, err = run(["batch"] + options + [path])
+                self.assertEqual((status, err), (twin_status, twin_err))
+                with open(path, "rb") as file:
+                    records = file.read().decode("utf-8-sig").split("\r\n")[:-1]
+                lines = out.split("\n")[:-1]
+                if separator_line:
+                    self.assertEqual((lines[0], records[0]), (separator_line, separator_line))
+                    lines, records = lines[1:], records[1:]
+                self.assertEqual(len(lines), len(twin))
+                for record, line, twin_row in zip(records, lines, twin):
+                    # Echoed byte for byte, then the twin's results in the
+                    # input's delimiter and decimal mark.
+                    self.assertTrue(line.startswith(record + delimiter), line)
+                    row = next(csv.reader([line], delimiter=delimiter))
+                    results = row[len(row) - len(RESULTS.split(",")) + 1:]
+                    twin_results = twin_row[len(twin_row) - len(results):]
+                    self.assertEqual([field.replace(",", ".") if index in (1, 4, 5) else field
+                                      for index, field in enumerate(results)], twin_results)
+
+    def test_spreadsheet_forms_that_need_an_option_name_it(self):
+        cases = [
+            # (input, options, the row's message, or the header's)
+            ("check;scale;reference;value;limit\nabs;;1,5;1,25;0,5\n", ["--delimiter", ";"], None,
+             "reference '1,5' is not a number: it looks like a decimal comma (--decimal-comma reads it)"),
+            ('check,scale,reference,value,limit\nabs,,"1.234,5",1,1\n', ["--decimal-comma"], None,
+             "reference '1.234,5' has a thousands separator, which is not read: write the number without it"),
+            ('check,scale,reference,value,limit\nabs,,"1,234.5",1,1\n', [], None,
+             "reference '1,234.5' has a thousands separator, which is not read: write the number without it"),
+            ("check\tscale\treference\tvalue\tlimit\nabs\t\t1\t1\t0\n", ["--delimiter", ";"],
+             "the header's fields are separated by tabs: use --delimiter tab", None),
+            ("check;scale;reference;value;limit\nabs;;1;1;0\n", ["--delimiter", "tab"],
+             "the header's fields are separated by semicolons: use --delimiter ';'", None),
+            ("check,scale,reference,value,limit\nabs,,1,1,0\n", ["--delimiter", ";"],
+             "the header's fields are separated by commas: use --delimiter ','", None),
+            ("sep=|\ncheck|scale|reference|value|limit\n", [],
+             "'sep=|' sets a delimiter that is not read: the delimiters are ',', ';' and tab", None),
+            ("sep=;\ncheck;scale;reference;value;limit\nabs;;1;1;0\n", ["--delimiter", ","],
+             "'sep=;' sets another delimiter than --delimiter ',': which one is meant is not guessed", None),
+        ]
+        for text, options, header_message, row_message in cases:
+            with self.subTest(text=text, options=options):
+                status, out, err = batch(text, *options)
+                self.assertEqual(status, 2)
+                if header_message:
+                    self.assertEqual((out, err), ("", "tavrel8-check: <stdin>:1: " + header_message + "\n"))
+                else:
+                    self.assertEqual(err.splitlines()[0], "tavrel8-check: <stdin>:2: " + row_message)
+                    delimiter = options[1] if options[:1] == ["--delimiter"] else ","
+                    row = next(csv.reader([out.splitlines()[-1]], delimiter=delimiter))
+                    self.assertEqual(row[-7:], ["ERROR", "", "", "", "", "", row_message])
+
+    def test_tabs_and_a_sheet_without_scale(self):
+        # A tab delimiter makes tabs part of the fields, not blanks around them.
+        self.assertEqual(batch("check\tscale\treference\tvalue\tlimit\tnote\nabs\t\t1\t1.5\t1\t a b \n",
+                               "--delimiter", "\t"),
+                         (0, "check\tscale\treference\tvalue\tlimit\tnote" + RESULTS.replace(",", "\t") + "\n"
+                          'abs\t\t1\t1.5\t1\t a b \tPASS\t0.5\t""\t""\t0.5\t\t\n', "1 row: 1 PASS, 0 FAIL, 0 ERROR\n"))
+        # An abs-only sheet needs no scale column; a percent row then says it
+        # needs one.
+        status, out, err = batch("check,reference,value,limit\nabs,1,1.5,1\npercent,5,5.1,1.5\n")
+        self.assertEqual((status, out), (2, "check,reference,value,limit" + RESULTS + "\n"
+                                            'abs,1,1.5,1,PASS,0.5,"","",0.5,,\npercent,5,5.1,1.5' +
+                                            error_results("the header has no scale column, which a percent check "
+                                                          "needs") + "\n"))
+        self.assertEqual(err.splitlines()[0], "tavrel8-check: <stdin>:3: the header has no scale column, which a "
+                                              "percent check needs")
 
     def test_difference_and_percentage_read_back_exactly(self):
         cases = [

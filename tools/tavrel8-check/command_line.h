@@ -178,8 +178,8 @@ inline bool isOption(std::string_view argument) {
   return (second == '-' || letter) && parseNumber(argument).problem != NumberProblem::kNone;
 }
 
-inline CommandWords readCommandWords(std::string_view command, const OptionSpec *specs, std::size_t specCount, int count,
-                              char **arguments) {
+inline CommandWords readCommandWords(std::string_view command, const OptionSpec *specs, std::size_t specCount,
+                                     int count, char **arguments) {
   command_line_detail::WordReader reader(command, specs, specCount);
   for (int index = 0; index < count;) index += reader.take(index, count, arguments);
   return std::move(reader.words());
