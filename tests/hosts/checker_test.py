@@ -415,6 +415,8 @@ class BatchTest(unittest.TestCase):
             ("abs,,1,2,3%", "limit '3%' is not a number", "abs,,1,2,3%"),
             ('abs,,"1"x,2,3', "text follows the closing quote of a field", 'abs,,"1"x,2,3'),
             ('abs,"" x,1,2,3', "text follows the closing quote of a field", 'abs,"" x,1,2,3'),
+            ('abs,,"1"x,2,3,4', "text follows the closing quote of a field; the row has 6 fields, the header 5; "
+             "beyond them: '4'", 'abs,,"1"x,2,3'),
             ("abs,,\x1b[2J,2,3", "reference '\\x1B[2J' is not a number", "abs,,\x1b[2J,2,3"),
             ("abs,,1,2," + "9" * 50 + "x", "limit '" + "9" * 40 + "...' is not a number", "abs,,1,2," + "9" * 50 + "x"),
         ]

@@ -133,7 +133,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
-  void fieldCountProblem(CheckedRecord &record);
+  void splitProblem(CheckedRecord &record, FieldProblem problem);
   bool readInputs(CheckInputs &inputs);
   bool number(Column column, double &value);
   void fieldProblem(const char *column, std::string_view text, const char *problem);
@@ -314,12 +314,8 @@ void Batch::processRecord(const Record &record) {
     return;
   }
   checked.fields = &fields_;
-  if (problem != FieldProblem::kNone) {
-    reportError(checked, describe(problem));
-    return;
-  }
-  if (fields_.size() != columnCount_) {
-    fieldCountProblem(checked);
+  if (problem != FieldProblem::kNone || fields_.size() != columnCount_) {
+    splitProblem(checked, problem);
     return;
   }
   CheckInputs inputs;
@@ -336,12 +332,18 @@ void Batch::processRecord(const Record &record) {
   hand(checked);
 }
 
-// "the row has 4 fields, the header 6; missing: value, limit", and for a
-// row that has more, what it has beyond the header's columns: whole in the
-// reports, which keep every byte of the record, and cut on standard error.
-void Batch::fieldCountProblem(CheckedRecord &record) {
-  std::string message =
-      "the row has " + std::to_string(fields_.size()) + " fields, the header " + std::to_string(columnCount_);
+// A field that does not split, and "the row has 4 fields, the header 6;
+// missing: value, limit", and for a row that has more, what it has beyond
+// the header's columns: whole in the reports, which keep every byte of the
+// record, and cut on standard error.
+void Batch::splitProblem(CheckedRecord &record, FieldProblem problem) {
+  std::string message = problem != FieldProblem::kNone ? describe(problem) : "";
+  if (fields_.size() == columnCount_) {
+    reportError(record, message);
+    return;
+  }
+  if (!message.empty()) message += "; ";
+  message += "the row has " + std::to_string(fields_.size()) + " fields, the header " + std::to_string(columnCount_);
   if (fields_.size() < columnCount_) {
     message += "; missing: ";
     for (std::size_t i = fields_.size(); i < columnCount_; ++i) {
