@@ -344,54 +344,76 @@ void checkErrors(const Context &context, const Tally &tally, unsigned long long 
   }
 }
 
-}  // namespace
+// The run the fuzzer's bytes ask for: the input, its delimiter and the
+// options.
+struct FuzzCase {
+  std::string input;
+  char delimiter;
+  bool separatorLine;
+  std::size_t piece;
+  bool failuresOnly;
+  tavrel8_check::BatchOptions options;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+FuzzCase fuzzCase(const std::uint8_t *data, std::size_t size) {
   const unsigned selector = size > 0 ? data[0] : 0;
   const std::string_view body(reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
   const unsigned delimiterChoice = (selector >> kDelimiterShift) & kDelimiterBits;
-  const char delimiter = kDelimiters[delimiterChoice];
-  const bool separatorLine = delimiterChoice == kSeparatorLineChoice;
+  FuzzCase chosen{std::string(),
+                  kDelimiters[delimiterChoice],
+                  delimiterChoice == kSeparatorLineChoice,
+                  kPieceSizes[(selector >> kPieceShift) & kPieceBits],
+                  (selector & kFailuresOnlyBit) != 0,
+                  tavrel8_check::BatchOptions()};
   std::string header(kHeaders[selector & kHeaderBits]);
   for (char &c : header) {
-    if (c == ',') c = delimiter;
+    if (c == ',') c = chosen.delimiter;
   }
-  const std::string input = (separatorLine ? std::string(kSeparatorLine) : std::string()) + header + std::string(body);
-  const std::size_t piece = kPieceSizes[(selector >> kPieceShift) & kPieceBits];
-  tavrel8_check::BatchOptions options;
-  if (!separatorLine) {
-    options.delimiter = delimiter;
-    options.delimiterGiven = true;
+  chosen.input = (chosen.separatorLine ? std::string(kSeparatorLine) : std::string()) + header + std::string(body);
+  if (!chosen.separatorLine) {
+    chosen.options.delimiter = chosen.delimiter;
+    chosen.options.delimiterGiven = true;
   }
-  if ((selector & kDecimalCommaBit) != 0) options.decimalMark = tavrel8_check::DecimalMark::kComma;
+  if ((selector & kDecimalCommaBit) != 0) chosen.options.decimalMark = tavrel8_check::DecimalMark::kComma;
+  return chosen;
+}
 
-  const Run run = runBatchOn(input, piece, false, options);
-  const Context context{input, &run, delimiter};
-  const std::vector<plain_csv::Record> records = plain_csv::records(input, delimiter);
-  const std::size_t headerRecord = separatorLine ? 1 : 0;
-  const Expectation expected = expect(records, headerRecord, delimiter);
-
-  std::string headerRow = separatorLine ? std::string(kSeparatorLine) : std::string();
+// The header row, then one row a record, each as its record asks; returns
+// the tally of their verdicts.
+Tally checkRows(const Context &context, const FuzzCase &chosen, const Expectation &expected) {
+  const std::string &output = context.run->output;
+  std::string headerRow = chosen.separatorLine ? std::string(kSeparatorLine) : std::string();
   headerRow += expected.header.text;
-  for (const char *column : kResultColumns) headerRow += delimiter + std::string(column);
+  for (const char *column : kResultColumns) headerRow += chosen.delimiter + std::string(column);
   headerRow += "\n";
-  if (run.output.compare(0, headerRow.size(), headerRow) != 0) {
+  if (output.compare(0, headerRow.size(), headerRow) != 0) {
     fail(context, "the output does not begin with the header row " + literal(headerRow));
   }
-  const std::vector<plain_csv::Record> report = plain_csv::records(run.output, delimiter);
-  if (run.output.back() != '\n') fail(context, "the output does not end in a line end");
+  const std::vector<plain_csv::Record> report = plain_csv::records(output, chosen.delimiter);
+  if (output.back() != '\n') fail(context, "the output does not end in a line end");
   for (const plain_csv::Record &row : report) {
     if (row.open) fail(context, "a quoted field in the output is not closed");
   }
-  if (report.size() - 1 - headerRecord != expected.rows.size()) {
-    fail(context, std::to_string(report.size() - 1 - headerRecord) + " rows out, " +
-                      std::to_string(expected.rows.size()) + " records in");
+  const std::size_t firstRow = chosen.separatorLine ? 2 : 1;
+  if (report.size() - firstRow != expected.rows.size()) {
+    fail(context, std::to_string(report.size() - firstRow) + " rows out, " + std::to_string(expected.rows.size()) +
+                      " records in");
   }
   Tally tally;
   tally.failuresOnlyOutput = headerRow;
-  for (std::size_t i = 0; i < expected.rows.size(); ++i) {
-    checkRow(context, expected, i, report[i + 1 + headerRecord], tally);
-  }
+  for (std::size_t i = 0; i < expected.rows.size(); ++i) checkRow(context, expected, i, report[i + firstRow], tally);
+  return tally;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const FuzzCase chosen = fuzzCase(data, size);
+  const Run run = runBatchOn(chosen.input, chosen.piece, false, chosen.options);
+  const Context context{chosen.input, &run, chosen.delimiter};
+  const std::vector<plain_csv::Record> records = plain_csv::records(chosen.input, chosen.delimiter);
+  const Expectation expected = expect(records, chosen.separatorLine ? 1 : 0, chosen.delimiter);
+  const Tally tally = checkRows(context, chosen, expected);
 
   const int status = tally.errors > 0 || expected.rows.empty() ? tavrel8_check::kExitError
                      : tally.failed > 0                        ? tavrel8_check::kExitFail
@@ -399,11 +421,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (run.status != status) fail(context, "the exit status is not " + std::to_string(status));
   checkErrors(context, tally, expected.skipped);
 
-  if ((selector & kFailuresOnlyBit) != 0) {
-    const Run failuresOnly = runBatchOn(input, piece, true, options);
+  if (chosen.failuresOnly) {
+    const Run failuresOnly = runBatchOn(chosen.input, chosen.piece, true, chosen.options);
     if (failuresOnly.status != run.status || failuresOnly.errors != run.errors ||
         failuresOnly.output != tally.failuresOnlyOutput) {
-      fail({input, &failuresOnly, delimiter}, "--failures-only is not the same run less its PASS rows");
+      fail({chosen.input, &failuresOnly, chosen.delimiter}, "--failures-only is not the same run less its PASS rows");
     }
   }
   return 0;
