@@ -481,6 +481,16 @@ class JunitTest(unittest.TestCase):
                                            stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
             self.assertEqual(completed.returncode, 2)
             self.assertIn("No space left on device", completed.stderr.decode())
+        with self.subTest("the output lost, the --junit file says so"):
+            report = os.path.join(self.folder.name, "report.xml")
+            with open("/dev/full", "wb") as full:
+                completed = subprocess.run(CHECKER + ["batch", "--junit", report], input=data, stdout=full,
+                                           stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
+            self.assertEqual(completed.returncode, 2)
+            with open(report, "rb") as file:
+                _, cases = self.parse(file.read())
+            self.assertEqual(self.outcome(cases[-1]),
+                             ("input", "error", "cannot write the output: No space left on device", ""))
 
     def test_a_junit_file_that_cannot_be_opened_is_named(self):
         path = os.path.join(self.folder.name, "absent", "report.xml")

@@ -27,6 +27,29 @@ char *copied(char *to, std::string_view text) {
   return to + text.size();
 }
 
+// A piece of every row of its kind, the delimiters in place: copied with
+// its length known when compiling, as a few moves rather than a call to
+// memcpy (the rows took 28 instructions more that way, measured with
+// callgrind).
+template <std::size_t kLength>
+struct Piece {
+  char bytes[kLength];
+};
+
+template <std::size_t kLength>
+char *copied(char *to, const Piece<kLength> &piece) {
+  std::memcpy(to, piece.bytes, kLength);
+  return to + kLength;
+}
+
+// text with each '#' made the delimiter, less its terminator.
+template <std::size_t kSize>
+Piece<kSize - 1> withDelimiter(const char (&text)[kSize], char delimiter) {
+  Piece<kSize - 1> piece{};
+  for (std::size_t i = 0; i + 1 < kSize; ++i) piece.bytes[i] = text[i] == '#' ? delimiter : text[i];
+  return piece;
+}
+
 // Text as one quoted CSV field, its quotes doubled.
 char *quoted(char *to, std::string_view text) {
   *to++ = '"';
@@ -40,17 +63,16 @@ char *quoted(char *to, std::string_view text) {
 
 // The difference is ±deviation (checks.h), whose text differs from the
 // deviation's by the sign at most: one conversion saved on every abs row.
-std::string_view differenceText(const CheckResult &result, std::string_view deviationText,
-                                char (&buffer)[kRoundTripCapacity]) {
+char *differenceText(char *to, const CheckResult &result, std::string_view deviationText) {
   if (result.difference == result.deviation && std::signbit(result.difference) == std::signbit(result.deviation)) {
-    return deviationText;
+    return copied(to, deviationText);
   }
   if (result.difference == -result.deviation && !std::signbit(result.deviation)) {
-    buffer[0] = '-';
-    std::memcpy(buffer + 1, deviationText.data(), deviationText.size());
-    return {buffer, deviationText.size() + 1};
+    *to++ = '-';
+    return copied(to, deviationText);
   }
-  return formatRoundTrip(result.difference, buffer);
+  char buffer[kRoundTripCapacity];
+  return copied(to, formatRoundTrip(result.difference, buffer));
 }
 
 class CsvReport : public ReportWriter {
@@ -65,25 +87,37 @@ class CsvReport : public ReportWriter {
  private:
   char *echo(char *to, const CheckedRecord &record) const;
   char *results(char *to, const CheckedRecord &record) const;
-  char *number(char *to, std::string_view text) const;
+  char *number(char *to, std::string_view text) const {
+    return decimalComma_ ? withDecimalComma(to, text) : copied(to, text);
+  }
+  char *withDecimalComma(char *to, std::string_view text) const;
 
   Output &out_;
   std::size_t columnCount_ = 0;
   char delimiter_ = ',';
   bool decimalComma_ = false;
-  // What follows the echo on each kind of row, the delimiters in place.
-  std::string pass_, fail_, error_, emptyTexts_;
+  // The pieces of each kind of row that do not change.
+  Piece<6> pass_{}, fail_{};
+  Piece<16> error_{};
+  Piece<7> emptyTexts_{};
+  Piece<3> absEnd_{}, textsBetween_{}, textsEnd_{};
+  Piece<2> textsStart_{};
+  Piece<2> percentEnd_{};
 };
 
 std::string CsvReport::begin(const Header &header) {
   columnCount_ = header.columns.size();
   delimiter_ = header.form.delimiter;
   decimalComma_ = header.form.mark == DecimalMark::kComma;
-  const std::string d(1, delimiter_);
-  pass_ = d + "PASS" + d;
-  fail_ = d + "FAIL" + d;
-  error_ = d + "ERROR" + d + d + "\"\"" + d + "\"\"" + d + d + d;
-  emptyTexts_ = d + "\"\"" + d + "\"\"" + d;
+  pass_ = withDelimiter("#PASS#", delimiter_);
+  fail_ = withDelimiter("#FAIL#", delimiter_);
+  error_ = withDelimiter("#ERROR##\"\"#\"\"###", delimiter_);
+  emptyTexts_ = withDelimiter("#\"\"#\"\"#", delimiter_);
+  absEnd_ = withDelimiter("##\n", delimiter_);
+  textsStart_ = withDelimiter("#\"", delimiter_);
+  textsBetween_ = withDelimiter("\"#\"", delimiter_);
+  textsEnd_ = withDelimiter("\"##", delimiter_);
+  percentEnd_ = withDelimiter("#\n", delimiter_);
   if (!header.form.separatorLine.empty()) {
     out_.write(header.form.separatorLine);
     out_.put('\n');
@@ -128,8 +162,7 @@ char *CsvReport::echo(char *to, const CheckedRecord &record) const {
 
 // A number the checker writes, with the input's decimal mark, quoted when
 // that is the delimiter.
-char *CsvReport::number(char *to, std::string_view text) const {
-  if (!decimalComma_) return copied(to, text);
+char *CsvReport::withDecimalComma(char *to, std::string_view text) const {
   const bool quote = delimiter_ == ',';
   if (quote) *to++ = '"';
   for (const char c : text) *to++ = c == '.' ? ',' : c;
@@ -151,25 +184,22 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
     const std::string_view deviation = formatRoundTrip(result.deviation, buffer);
     to = number(to, deviation);
     to = copied(to, emptyTexts_);
-    char difference[kRoundTripCapacity];
-    to = number(to, differenceText(result, deviation, difference));
-    *to++ = delimiter_;
-  } else {
-    *to++ = delimiter_;
-    *to++ = '"';
-    to = copied(to, result.limitText);
-    *to++ = '"';
-    *to++ = delimiter_;
-    *to++ = '"';
-    to = copied(to, result.deviationText);
-    *to++ = '"';
-    *to++ = delimiter_;
-    *to++ = delimiter_;
-    to = number(to, formatRoundTrip(result.percentage, buffer));
+    if (decimalComma_) {
+      char difference[kRoundTripCapacity + 1];  // and a sign
+      const char *end = differenceText(difference, result, deviation);
+      to = withDecimalComma(to, std::string_view(difference, static_cast<std::size_t>(end - difference)));
+    } else {
+      to = differenceText(to, result, deviation);
+    }
+    return copied(to, absEnd_);
   }
-  *to++ = delimiter_;
-  *to++ = '\n';
-  return to;
+  to = copied(to, textsStart_);
+  to = copied(to, result.limitText);
+  to = copied(to, textsBetween_);
+  to = copied(to, result.deviationText);
+  to = copied(to, textsEnd_);
+  to = number(to, formatRoundTrip(result.percentage, buffer));
+  return copied(to, percentEnd_);
 }
 
 }  // namespace
