@@ -29,8 +29,8 @@ char *copied(char *to, std::string_view text) {
 
 // A piece of every row of its kind, the delimiters in place: copied with
 // its length known when compiling, as a few moves rather than a call to
-// memcpy (the rows took 28 instructions more that way, measured with
-// callgrind).
+// memcpy (20 instructions a row less than pieces built as strings,
+// measured with callgrind).
 template <std::size_t kLength>
 struct Piece {
   char bytes[kLength];
