@@ -406,6 +406,11 @@ class JunitTest(unittest.TestCase):
             ("input", ["--junit", data], data, None),
             ("standard output", ["--junit", output, data], None, output),
         ]
+        # Wine gives a Windows program started from a Unix one no file
+        # information for its standard handles (GetFileInformationByHandle
+        # fails), so there only the paths can be compared.
+        if CHECKER[-1].lower().endswith(".exe") and os.name == "posix":
+            cases = [case for case in cases if case[2] is None and case[3] is None]
         for what, arguments, stdin_path, stdout_path in cases:
             with self.subTest(arguments=arguments, stdin=stdin_path, stdout=stdout_path):
                 with open(stdin_path or os.devnull, "rb") as stdin, \
