@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decade_of_power_of_two.h"
+#include "ieee_double.h"
 #include "wide_multiply.h"
 
 namespace tavrel8_check {
@@ -38,17 +40,6 @@ static_assert(kWidePowersOfTen[-kFirstPowerOfTen].high == std::uint64_t{1} << 63
 // The entries for 10^0 to 10^38 (below 2^127) are exact; the others are
 // rounded down, a relative error below 2^-127.
 constexpr int kLastExactPowerOfTen = 38;
-
-// floor(log10 2^e) for every binary exponent e of a finite double, -1074 to
-// 1023: 78913 / 2^18 is log10 2 to within 2^-20, and the bias keeps the
-// shifted number positive. scripts/generate_wide_powers_of_ten.py proves the
-// estimate exact over that range.
-constexpr int kLog10Of2Numerator = 78913;
-constexpr int kLog10Of2Shift = 18;
-constexpr int kEstimateBias = 400;
-int floorLog10OfPowerOfTwo(int e) {
-  return ((e * kLog10Of2Numerator + (kEstimateBias << kLog10Of2Shift)) >> kLog10Of2Shift) - kEstimateBias;
-}
 
 // The product's error, in units of 2^-64 of the last digit: the digits stay
 // below 2 × 10^17 < 2^58, so the entry's relative error of 2^-127 adds less
@@ -161,17 +152,14 @@ std::string_view writeThroughToChars(double value, char *buffer) {
 }  // namespace
 
 std::string_view writeSeventeenDigits(double value, char *buffer) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  constexpr int kFractionBits = 52;
-  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-  constexpr int kExponentMask = 0x7ff;
-  constexpr int kExponentBias = 1023;
+  using tavrel8::kExponentBias;
+  using tavrel8::kSignificandBits;
+  const std::uint64_t bits = tavrel8::bitsOfDouble(value);
   const bool negative = (bits >> 63) != 0;
-  const std::uint64_t fraction = bits & kFractionMask;
-  const int biasedExponent = static_cast<int>(bits >> kFractionBits) & kExponentMask;
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << kSignificandBits) - 1);
+  const int biasedExponent = tavrel8::exponentField(value);
 
-  if (biasedExponent == kExponentMask) {
+  if (biasedExponent == tavrel8::kNonFiniteExponentField) {
     if (fraction != 0) return writeWord(buffer, "nan");
     return writeWord(buffer, negative ? "-inf" : "inf");
   }
@@ -187,11 +175,11 @@ std::string_view writeSeventeenDigits(double value, char *buffer) {
   std::uint64_t mantissa = 0;
   int e = 0;
   if (biasedExponent != 0) {
-    mantissa = ((std::uint64_t{1} << kFractionBits) | fraction) << (63 - kFractionBits);
+    mantissa = ((std::uint64_t{1} << kSignificandBits) | fraction) << (63 - kSignificandBits);
     e = biasedExponent - kExponentBias;
   } else {  // subnormal: fraction × 2^-1074
     mantissa = fraction;
-    e = 1 - kExponentBias - kFractionBits + 63;
+    e = 1 - kExponentBias - kSignificandBits + 63;
     while ((mantissa >> 63) == 0) {
       mantissa <<= 1;
       --e;
@@ -201,11 +189,11 @@ std::string_view writeSeventeenDigits(double value, char *buffer) {
   // |value| × 10^(16 - exponent) lies in [10^16, 2 × 10^17), as
   // 10^exponent <= 2^e < 10^(exponent + 1): 17 digits, or 18 when the
   // decimal exponent is one more.
-  int exponent = floorLog10OfPowerOfTwo(e);
+  int exponent = tavrel8::decadeOfPowerOfTwo(e);
   const int power = kSignificantDigits - 1 - exponent;
   const WidePowerOfTen &ten = kWidePowersOfTen[power - kFirstPowerOfTen];
-  const WideProduct lowPart = multiplyWide(mantissa, ten.low);
-  const WideProduct highPart = multiplyWide(mantissa, ten.high);
+  const tavrel8::WideProduct lowPart = tavrel8::multiplyWide(mantissa, ten.low);
+  const tavrel8::WideProduct highPart = tavrel8::multiplyWide(mantissa, ten.high);
   const std::uint64_t middle = highPart.low + lowPart.high;
   const std::uint64_t top = highPart.high + (middle < highPart.low ? 1 : 0);
   // The scaled value is (top × 2^128 + middle × 2^64 + lowPart.low) ×

@@ -1,12 +1,12 @@
 // The full 128-bit product of two 64-bit numbers, through the compiler's
 // 128-bit integers where it has them and from 32-bit halves elsewhere
 // (32-bit x86 and Arm, 32-bit Windows).
-#ifndef TAVREL8_CHECK_WIDE_MULTIPLY_H
-#define TAVREL8_CHECK_WIDE_MULTIPLY_H
+#ifndef TAVREL8_WIDE_MULTIPLY_H
+#define TAVREL8_WIDE_MULTIPLY_H
 
 #include <cstdint>
 
-namespace tavrel8_check {
+namespace tavrel8 {
 
 struct WideProduct {
   std::uint64_t high;
@@ -38,6 +38,6 @@ inline WideProduct multiplyWide(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-}  // namespace tavrel8_check
+}  // namespace tavrel8
 
-#endif  // TAVREL8_CHECK_WIDE_MULTIPLY_H
+#endif  // TAVREL8_WIDE_MULTIPLY_H
