@@ -16,7 +16,7 @@ struct WideProduct {
 // Four 32 × 32-bit products; each sum below stays within 64 bits, as
 // (2^32 - 1)^2 + 2 × (2^32 - 1) = 2^64 - 1.
 inline WideProduct multiplyWidePortable(std::uint64_t a, std::uint64_t b) {
-  constexpr std::uint64_t kLowHalf = 0xffffffffu;
+  constexpr std::uint64_t kLowHalf = 0xffffffffU;
   const std::uint64_t aLow = a & kLowHalf;
   const std::uint64_t aHigh = a >> 32;
   const std::uint64_t bLow = b & kLowHalf;

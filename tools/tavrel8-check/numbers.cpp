@@ -63,15 +63,15 @@ NumberProblem rangeProblem(std::string_view text, double value) {
                                                                           : NumberProblem::kTooSmall;
 }
 
-// Does the text read whole with `decimal` as the decimal mark once every
-// `separator` is taken out?
-bool readsWithout(std::string_view text, char separator, char decimal) {
+// Does the text read whole with `mark` as the decimal mark once every
+// `dropped` is taken out?
+bool readsWithout(std::string_view text, char dropped, char mark) {
   std::string kept;
   kept.reserve(text.size());
   for (const char c : text) {
-    if (c != separator) kept += c;
+    if (c != dropped) kept += c;
   }
-  return readsWhole(kept, decimal);
+  return readsWhole(kept, mark);
 }
 
 // Why a text that does not read with `mark` is not a number. It is never
