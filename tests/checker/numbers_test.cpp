@@ -158,6 +158,8 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsStrtodReadsThem) {
       // Beyond the doubles, and too small to be told from zero.
       {"1e400", kOutOfRange, 0.0},
       {"-1e400", kOutOfRange, 0.0},
+      {"0.5e400", kOutOfRange, 0.0},  // its first digit after the point, and still too large
+      {"-.5e400", kOutOfRange, 0.0},
       {"1.7976931348623158e308", kNone, 0x1.fffffffffffffp+1023},  // below the midpoint to 2^1024
       {"1.7976931348623159e308", kOutOfRange, 0.0},
       {"1e-400", kTooSmall, 0.0},
