@@ -3,6 +3,7 @@
 
 #include "ieee_double.h"
 #include "out_of_line.h"
+#include "percentage_deviation.h"
 #include "powers_of_ten.h"
 #include "significant_digits.h"
 #include "tavrel8_math.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPercent = 100.0;
 // Rounds half up when the scaled deviation is truncated.
 constexpr double kRoundingAddend = 0.5;
 // The first scaled deviation that a signed 32-bit count cannot hold.
@@ -45,7 +45,7 @@ struct Percentage {
 };
 
 Percentage percentageOf(double scale, double reference, double value) {
-  const double percentage = ((value - reference) * kPercent) / scale;
+  const double percentage = tavrel8::percentageDeviation(scale, reference, value);
   const bool negative = percentage < 0.0;
   return {percentage, negative ? -percentage : percentage, negative, value != reference};
 }
