@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "percentage_deviation.h"
 #include "shape_validation.h"
 #include "strided_walk.h"
 #include "tavrel8_math.h"
@@ -11,9 +12,6 @@
 #include "wide_text.h"
 
 namespace {
-
-// The percentage's factor: hundredths of the scale, as the header writes it.
-constexpr double kPercent = 100.0;
 
 constexpr std::size_t kTextBytes = TAVREL8_MATH_ARRAYS_TEXT_LENGTH * sizeof(std::uint32_t);
 
@@ -82,7 +80,7 @@ extern "C" int tavrel8MathArrays_checkPercent(int dimensions, const std::int64_t
             tavrel8Math_povCheckValueProc(s, r, v, l, limitTexts != nullptr ? limitText[i & 1] : nullptr,
                                           deviationTexts != nullptr ? deviationText[i & 1] : nullptr);
         if (passed != nullptr) passed[i] = verdict == 0 ? 1 : 0;
-        if (percentage != nullptr) percentage[i] = ((v - r) * kPercent) / s;
+        if (percentage != nullptr) percentage[i] = tavrel8::percentageDeviation(s, r, v);
         if (pending != kNothingPending) widenPending();
         pending = i;
       });

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/agreement.h"
+#include "support/expectations.h"
 #include "support/generated_inputs.h"
 #include "support/guarded_text.h"
 #include "tavrel8_math.h"
@@ -43,7 +44,8 @@ void checkPercentage(const tavrel8_test::PercentageInput &in) {
   const std::string where = describe(in) + ": ";
   if (!limitText.overrun().empty()) fail(where + "limit text: " + limitText.overrun());
   if (!deviationText.overrun().empty()) fail(where + "deviation text: " + deviationText.overrun());
-  if (std::strcmp(deviationText.text(), comparison.oracle.deviationText) != 0) {
+  if (std::strcmp(deviationText.text(),
+                  tavrel8_test::expectedDeviationText(comparison.oracle, in.value, in.reference)) != 0) {
     fail(where + "deviation text alone differs: " + deviationText.text());
   }
   if (verdict != tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, nullptr, nullptr)) {

@@ -78,8 +78,8 @@ TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value
  * limitText receives the rounded limit and deviationText the rounded
  * deviation, both right-aligned for a report (at most 9 characters each plus
  * the terminator; see TAVREL8_MATH_TEXT_CAPACITY). Either may be null. A NaN
- * deviation reads "nan" whatever its sign, which processors choose
- * differently.
+ * deviation of values that differ reads "nan" in every form of the limit,
+ * never as a count, whatever its sign, which processors choose differently.
  *
  *   (10, 5, 5.1,    1.5)    -> 0, "   1.5", "    1.0"
  *   (10, 5, 6.56,   15)     -> 1, "    15", "     16"
@@ -87,6 +87,7 @@ TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueAbs(double value
  *   (100, 0, -1.2e-6, 1.5e-5) -> 0, "1.5e-05", "-1.2e-06"
  *   (0,  1, 2,      1)      -> 1, "   1.0", ">100.0"
  *   (0,  5, 5,      1.5e-5) -> 0, "1.5e-05", "nan"
+ *   (10, 5, nan,    1.5)    -> 1, "   1.5", "nan"
  */
 TAVREL8_MATH_API int TAVREL8_MATH_CALL tavrel8Math_povCheckValueProc(double scale, double reference, double value,
                                                                      double limitPercent, char *limitText,

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/powers_of_ten.inc: the doubles nearest to 10^n, and
-src/powers_of_ten_tails.inc: the doubles nearest to what they leave out.
+"""Writes src/arithmetic/powers_of_ten.inc: the doubles nearest to 10^n,
+and src/arithmetic/powers_of_ten_tails.inc: the doubles nearest to what they
+leave out.
 
 For every n, head = RN(10^n) and tail = RN(10^n - head), so that head + tail
 is 10^n to within 2^-106 × 10^n (tail is 0 for the exact powers 10^0 to
@@ -16,11 +17,11 @@ from fractions import Fraction
 
 FIRST, LAST = -307, 308  # every exponent that 10^(1 - e) needs for a finite limit
 # From here on a tail is a normal double, so that head + tail is within
-# 2^-106 × head of 10^n (src/powers_of_ten.h: kFirstPreciseTail); below, the
-# tails lose bits to the subnormals.
+# 2^-106 × head of 10^n (src/arithmetic/powers_of_ten.h: kFirstPreciseTail);
+# below, the tails lose bits to the subnormals.
 FIRST_PRECISE_TAIL = -291
 
-SOURCE = pathlib.Path(__file__).resolve().parent.parent / "src"
+SOURCE = pathlib.Path(__file__).resolve().parent.parent / "src" / "arithmetic"
 
 
 def power(n):

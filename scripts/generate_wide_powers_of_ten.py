@@ -19,9 +19,9 @@ import sys
 # Binary exponents e = floor(log2 |x|) of the finite doubles: 2^-1074 to
 # just below 2^1024.
 FIRST_BINARY, LAST_BINARY = -1074, 1023
-# The writer's estimate of floor(log10 2^e), which must be exact: 78913 / 2^18
-# is log10 2 to 2^-20, and the bias keeps the shifted number positive, as the
-# C++ shift of a negative number is implementation-defined.
+# The writer's estimate of floor(log10 2^e), decadeOfPowerOfTwo in
+# src/arithmetic/decade_of_power_of_two.h, which must be exact here: 78913 /
+# 2^18 is log10 2 to 2^-20, and the offset keeps the shifted number positive.
 LOG10_2_NUMERATOR, LOG10_2_SHIFT, ESTIMATE_BIAS = 78913, 18, 400
 SIGNIFICANT_DIGITS = 17
 

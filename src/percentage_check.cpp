@@ -3,6 +3,7 @@
 
 #include "ieee_double.h"
 #include "out_of_line.h"
+#include "percentage_deviation.h"
 #include "powers_of_ten.h"
 #include "significant_digits.h"
 #include "tavrel8_math.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPercent = 100.0;
 // Rounds half up when the scaled deviation is truncated.
 constexpr double kRoundingAddend = 0.5;
 // The first scaled deviation that a signed 32-bit count cannot hold.
@@ -45,7 +45,7 @@ struct Percentage {
 };
 
 Percentage percentageOf(double scale, double reference, double value) {
-  const double percentage = ((value - reference) * kPercent) / scale;
+  const double percentage = tavrel8::percentageDeviation(scale, reference, value);
   const bool negative = percentage < 0.0;
   return {percentage, negative ? -percentage : percentage, negative, value != reference};
 }
@@ -92,10 +92,15 @@ ReducedCount reduceToTwoDigits(std::uint32_t count, int decade) {
   return {decade, static_cast<int>(count)};
 }
 
+// Any decade below the fixed forms: the exponential deviation text.
+constexpr int kExponentialDecade = tavrel8::kFirstFixedDeviationDecade - 1;
+
 // The deviation text's decade and count: the overflow form for a deviation
-// too large to count. The reduction only shapes the text; the verdict does
-// not depend on it.
-ReducedCount reducedDeviation(double scaled, bool differs, int limitExponent) {
+// too large to count, and the exponential form, which reads "nan", for a NaN
+// percentage of values that differ: its count of 1 would show a deviation
+// that was never measured, inside any limit. The reduction only shapes the
+// text; the verdict does not depend on it.
+ReducedCount reducedDeviation(double scaled, double magnitude, bool differs, int limitExponent) {
   // NaN is neither countable nor beyond counting: it counts 0.
   const bool countable = scaled < kFirstUncountable;
   const bool uncountable = scaled >= kFirstUncountable;
@@ -107,11 +112,10 @@ ReducedCount reducedDeviation(double scaled, bool differs, int limitExponent) {
   // A deviation that exists is never shown as zero.
   const std::uint32_t count = truncated == 0 && differs ? 1 : truncated;
   const ReducedCount shown = reduceToTwoDigits(count, limitExponent - 1);
-  return {shown.decade + static_cast<int>(uncountable) * kBeyondEveryDecade, shown.count};
+  const bool notANumber = differs && std::isnan(magnitude);
+  const int decade = shown.decade + static_cast<int>(uncountable) * kBeyondEveryDecade;
+  return {notANumber ? kExponentialDecade : decade, shown.count};
 }
-
-// Any decade below the fixed forms: the exponential deviation text.
-constexpr int kExponentialDecade = tavrel8::kFirstFixedDeviationDecade - 1;
 
 // The texts where the limit's is exponential, in the order the check writes
 // them, and the verdict; and the exponential deviation text and the verdict.
@@ -122,7 +126,7 @@ TAVREL8_OUT_OF_LINE int writeTextsAfterExponentialLimit(int verdict, double limi
                                                         int limitExponent, char *deviationText) {
   tavrel8::formatLimitText(limitExponent, 0, limitPercent, limitText);
   if (deviationText != nullptr) {
-    const ReducedCount shown = reducedDeviation(scaled, differs, limitExponent);
+    const ReducedCount shown = reducedDeviation(scaled, magnitude, differs, limitExponent);
     tavrel8::formatDeviationText(negative, shown.decade, shown.count, magnitude, deviationText);
   }
   return verdict;
@@ -148,7 +152,7 @@ inline int judge(double scale, double reference, double value, double limitPerce
     tavrel8::formatLimitText(limit.exponent, limit.count, limitPercent, limitText);
   }
   if (deviationText == nullptr) return verdict;
-  const ReducedCount shown = reducedDeviation(scaled, deviation.differs, limit.exponent);
+  const ReducedCount shown = reducedDeviation(scaled, deviation.magnitude, deviation.differs, limit.exponent);
   if (!tavrel8::hasFixedDeviationText(shown.decade)) {
     return writeExponentialDeviationText(verdict, deviation.negative, deviation.magnitude, deviationText);
   }

@@ -112,15 +112,25 @@ TEST(PercentageCheck, ANegativeZeroPercentageIsNotNegative) {
 // A NaN percentage of values that differ would count one unit and pass any
 // limit of at least one unit: it fails. Equal values (a zero scale, or two
 // equal infinities) still pass.
+// A NaN percentage of values that differ fails, and its deviation reads
+// "nan" whatever form the limit takes: a count would show a deviation that
+// was never measured. Values equal as passed in keep their zero deviation.
 TEST(PercentageCheck, NotANumberNeverPasses) {
   const PercentageCase cases[] = {
-      {10, kNaN, 5, 1.5, 1, "   1.5", "    0.1"},          // a NaN reference
-      {10, 5, kNaN, 1.5, 1, "   1.5", "    0.1"},          // a NaN value
-      {kNaN, 5, 5.1, 1.5, 1, "   1.5", "    0.1"},         // a NaN scale
-      {kInf, 1e307, -1e307, 1.5, 1, "   1.5", "    0.1"},  // inf / inf
-      {kNaN, 5, 5, 1.5, 0, "   1.5", "    0.0"},           // equal values, whatever the scale
-      {0, 5, 5, 1.5, 0, "   1.5", "    0.0"},              // 0 / 0 of equal values
-      {10, kInf, kInf, 1.5, 0, "   1.5", "    0.0"},       // equal infinities
+      {10, kNaN, 5, 1.5, 1, "   1.5", "nan"},          // a NaN reference
+      {10, 5, kNaN, 1.5, 1, "   1.5", "nan"},          // a NaN value
+      {kNaN, 5, 5.1, 1.5, 1, "   1.5", "nan"},         // a NaN scale
+      {kInf, 1e307, -1e307, 1.5, 1, "   1.5", "nan"},  // inf / inf
+      {10, 5, kNaN, 0.00015, 1, "0.00015", "nan"},     // the limit's narrowest fixed form
+      {10, 5, kNaN, 15, 1, "    15", "nan"},           // a whole-number limit
+      {10, 5, kNaN, 0.996, 1, "   1.0", "nan"},        // a limit carried into the next decade
+      {10, 5, kNaN, 0, 1, "   0.0", "nan"},            // a zero limit
+      {10, 5, kNaN, 150, 1, "1.5e+02", "nan"},         // a limit of 100 or more: not the overflow form
+      {10, 5, kNaN, kNaN, 1, "   0.0", "nan"},         // a NaN limit too
+      {kNaN, 5, 5, 1.5, 0, "   1.5", "    0.0"},       // equal values, whatever the scale
+      {0, 5, 5, 1.5, 0, "   1.5", "    0.0"},          // 0 / 0 of equal values
+      {0, 5, 5, 150, 0, "1.5e+02", ">100.0"},          // 0 / 0 of equal values, a limit of 100 or more
+      {10, kInf, kInf, 1.5, 0, "   1.5", "    0.0"},   // equal infinities
   };
   expectCases(cases);
 }

@@ -1,11 +1,12 @@
-// The checker's number reader: what it makes of special and broken texts,
-// and, on generated texts, exactly what from_chars makes of them, the same
-// double and the same problem.
+// The checker's number reader: what it makes of special and broken texts
+// and of either decimal mark, and, on generated texts with either mark,
+// exactly what the C library's strtod makes of them in the C locale, the
+// same double and the same problem.
 #include "numbers.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "support/exact_print.h"
 #include "support/generated_inputs.h"
@@ -28,31 +28,48 @@ using tavrel8_test::exact;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr NumberProblem kNone = NumberProblem::kNone;
+constexpr NumberProblem kNotANumber = NumberProblem::kNotANumber;
+constexpr NumberProblem kOutOfRange = NumberProblem::kOutOfRange;
+constexpr NumberProblem kTooSmall = NumberProblem::kTooSmall;
+constexpr NumberProblem kDecimalComma = NumberProblem::kDecimalComma;
+constexpr NumberProblem kThousandsSeparator = NumberProblem::kThousandsSeparator;
 
-// The reader as it was before it read plain decimals itself: from_chars
-// alone, after a plus sign. On 32-bit x86 from_chars multiplies on the x87
-// unit, which rounds once only at 53-bit precision: it is asked there.
-ParsedNumber throughFromChars(std::string_view text) {
+bool startsWith(const std::string &text, std::size_t at, const char *prefix) {
+  return text.compare(at, std::strlen(prefix), prefix) == 0;
+}
+
+// strtod in the C locale (which this program never leaves) on the whole
+// text, with its own word on the range: ERANGE with an infinity is beyond
+// the doubles, with zero too small to tell from zero. It also reads blanks
+// before a number and hexadecimal numbers, which the reader does not take.
+// On 32-bit x86 a C library's quick route may multiply on the x87 unit,
+// which rounds once only at 53-bit precision: it is asked there.
+ParsedNumber throughStrtod(const std::string &text) {
 #if defined(TAVREL8_TEST_X87)
   const tavrel8_test::X87ControlWord doublePrecision(tavrel8_test::kDoublePrecision);
 #endif
   if (text.empty()) return {0.0, NumberProblem::kMissing};
-  if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-') text.remove_prefix(1);
-  const char *end = text.data() + text.size();
-  double value = 0.0;
-  const std::from_chars_result result = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (result.ec == std::errc::invalid_argument || result.ptr != end) return {0.0, NumberProblem::kNotANumber};
-  if (result.ec == std::errc::result_out_of_range) return {0.0, NumberProblem::kOutOfRange};
-  return {value, NumberProblem::kNone};
+  const std::size_t afterSign = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  if (text[0] == ' ' || startsWith(text, afterSign, "0x") || startsWith(text, afterSign, "0X")) {
+    return {0.0, kNotANumber};
+  }
+  char *end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return {0.0, kNotANumber};
+  if (errno == ERANGE && std::isinf(value)) return {0.0, kOutOfRange};
+  if (errno == ERANGE && value == 0.0) return {0.0, kTooSmall};
+  return {value, kNone};
 }
 
 // The reader itself; on 32-bit x86 at 64-bit x87 precision, which must
 // change nothing.
-ParsedNumber read(std::string_view text) {
+ParsedNumber read(std::string_view text, DecimalMark mark = DecimalMark::kPoint) {
 #if defined(TAVREL8_TEST_X87)
   const tavrel8_test::X87ControlWord extendedPrecision(tavrel8_test::kExtendedPrecision);
 #endif
-  return parseNumber(text);
+  return parseNumber(text, mark);
 }
 
 bool sameReading(const ParsedNumber &a, const ParsedNumber &b) {
@@ -65,15 +82,27 @@ std::string shown(const ParsedNumber &reading) {
   return reading.problem == NumberProblem::kNone ? exact(reading.value) : describe(reading.problem);
 }
 
-TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
-  struct Case {
-    const char *text;
-    NumberProblem problem;
-    double value;
-  };
-  constexpr NumberProblem kNone = NumberProblem::kNone;
-  constexpr NumberProblem kNotANumber = NumberProblem::kNotANumber;
-  constexpr NumberProblem kOutOfRange = NumberProblem::kOutOfRange;
+// The problems strtod has no word for, as it tells them.
+ParsedNumber asStrtodTellsIt(ParsedNumber reading) {
+  if (reading.problem == kDecimalComma || reading.problem == kThousandsSeparator) reading.problem = kNotANumber;
+  return reading;
+}
+
+// The text with its points made commas and its commas points.
+std::string withMarksSwapped(std::string text) {
+  for (char &c : text) {
+    if (c == '.' || c == ',') c = c == '.' ? ',' : '.';
+  }
+  return text;
+}
+
+struct Case {
+  const char *text;
+  NumberProblem problem;
+  double value;
+};
+
+TEST(NumberReading, SpecialAndBrokenTextsReadAsStrtodReadsThem) {
   const Case cases[] = {
       {"", NumberProblem::kMissing, 0.0},
       // Signs: one plus sign is dropped, anything more is not a number.
@@ -96,7 +125,7 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
       {"-.5", kNone, -0.5},
       {"+.5", kNone, 0.5},
       {"5.e1", kNone, 50.0},
-      // An exponent needs digits; from_chars stops before a bare "e".
+      // An exponent needs digits; a bare "e" is left over.
       {"e5", kNotANumber, 0.0},
       {"1e", kNotANumber, 0.0},
       {"1e+", kNotANumber, 0.0},
@@ -105,14 +134,14 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
       {"1e+05", kNone, 1e5},
       {"1e0000000000000000000000000000022", kNone, 1e22},
       {"0e999999", kNone, 0.0},  // zero at any power
+      {"0.000e-999999", kNone, 0.0},
       // Anything around the number.
       {"1.5x", kNotANumber, 0.0},
       {" 1", kNotANumber, 0.0},
       {"1 ", kNotANumber, 0.0},
-      {"1,5", NumberProblem::kDecimalComma, 0.0},
-      {"0x10", kNotANumber, 0.0},  // no hexadecimal in the general format
+      {"0x10", kNotANumber, 0.0},  // no hexadecimal
       {"1_0", kNotANumber, 0.0},
-      // Infinities and NaNs in any case, as from_chars spells them.
+      // Infinities and NaNs in any case.
       {"inf", kNone, kInfinity},
       {"-INF", kNone, -kInfinity},
       {"+inf", kNone, kInfinity},
@@ -123,15 +152,21 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
       {"NaN", kNone, kNaN},
       {"-nan", kNone, kNaN},
       {"NaN(123)", kNone, kNaN},
+      {"nan(a_Z9)", kNone, kNaN},
       {"nan()", kNone, kNaN},
       {"nan(", kNotANumber, 0.0},  // "nan" and a rest
       // Beyond the doubles, and too small to be told from zero.
       {"1e400", kOutOfRange, 0.0},
       {"-1e400", kOutOfRange, 0.0},
+      {"0.5e400", kOutOfRange, 0.0},  // its first digit after the point, and still too large
+      {"-.5e400", kOutOfRange, 0.0},
       {"1.7976931348623158e308", kNone, 0x1.fffffffffffffp+1023},  // below the midpoint to 2^1024
       {"1.7976931348623159e308", kOutOfRange, 0.0},
-      {"1e-400", NumberProblem::kTooSmall, 0.0},
-      {"2e-324", NumberProblem::kTooSmall, 0.0},
+      {"1e-400", kTooSmall, 0.0},
+      {"-1e-400", kTooSmall, 0.0},
+      {"0.0000000001e-320", kTooSmall, 0.0},
+      {"2e-324", kTooSmall, 0.0},
+      {"2.4703282292062328e-324", kNone, 0x1p-1074},  // above half the smallest subnormal
       {"2.5e-324", kNone, 0x1p-1074},
       {"1e-310", kNone, 1e-310},
       // Exact ties round to even.
@@ -146,12 +181,70 @@ TEST(NumberReading, SpecialAndBrokenTextsReadAsFromCharsReadsThem) {
     const ParsedNumber reading = read(c.text);
     EXPECT_TRUE(sameReading(reading, expected))
         << '"' << c.text << "\": " << shown(reading) << ", not " << shown(expected);
-    // from_chars tells neither a decimal comma nor a number too small.
-    const bool fromCharsTells = c.problem != NumberProblem::kDecimalComma && c.problem != NumberProblem::kTooSmall;
-    const ParsedNumber fromChars = throughFromChars(c.text);
-    if (fromCharsTells) {
-      EXPECT_TRUE(sameReading(fromChars, expected)) << '"' << c.text << "\" through from_chars: " << shown(fromChars);
-    }
+    const ParsedNumber byStrtod = throughStrtod(c.text);
+    EXPECT_TRUE(sameReading(byStrtod, expected)) << '"' << c.text << "\" through strtod: " << shown(byStrtod);
+    // With a decimal comma, the same texts with their point a comma.
+    const std::string withComma = withMarksSwapped(c.text);
+    const ParsedNumber commaReading = read(withComma, DecimalMark::kComma);
+    EXPECT_TRUE(sameReading(commaReading, expected))
+        << '"' << withComma << "\" with a decimal comma: " << shown(commaReading) << ", not " << shown(expected);
+  }
+}
+
+// A text is read with the one mark it is told, and no other: one that would
+// read with the other mark, or without a thousands separator, is an error
+// that says so.
+TEST(NumberReading, EachDecimalMarkIsReadAloneAndNeverGuessed) {
+  struct MarkCase {
+    const char *text;
+    DecimalMark mark;
+    NumberProblem problem;
+    double value;
+  };
+  constexpr DecimalMark kPoint = DecimalMark::kPoint;
+  constexpr DecimalMark kComma = DecimalMark::kComma;
+  const MarkCase cases[] = {
+      // A decimal comma where a point is read.
+      {"6,56", kPoint, kDecimalComma, 0.0},
+      {",5", kPoint, kDecimalComma, 0.0},
+      {"-1,5e3", kPoint, kDecimalComma, 0.0},
+      {"+1,5", kPoint, kDecimalComma, 0.0},
+      {"1,234", kPoint, kDecimalComma, 0.0},  // 1.234 with a decimal comma, or 1234: not read either way
+      {"1,5x", kPoint, kNotANumber, 0.0},
+      {"1,,5", kPoint, kNotANumber, 0.0},
+      // Both marks: one of them separates thousands.
+      {"1,234.5", kPoint, kThousandsSeparator, 0.0},
+      {"1.234,5", kPoint, kThousandsSeparator, 0.0},
+      {"-1,234,567.25", kPoint, kThousandsSeparator, 0.0},
+      {"1.5,x", kPoint, kNotANumber, 0.0},
+      // Read with a decimal comma.
+      {"6,56", kComma, kNone, 6.56},
+      {"0,1", kComma, kNone, 0.1},
+      {"-0,5", kComma, kNone, -0.5},
+      {"+1,5e3", kComma, kNone, 1500.0},
+      {",5", kComma, kNone, 0.5},
+      {"5,", kComma, kNone, 5.0},
+      {"15", kComma, kNone, 15.0},
+      {"1e5", kComma, kNone, 1e5},
+      {"-inf", kComma, kNone, -kInfinity},
+      {"nan", kComma, kNone, kNaN},
+      {"1,7976931348623159e308", kComma, kOutOfRange, 0.0},
+      {"1,5e-400", kComma, kTooSmall, 0.0},
+      // A point with a decimal comma separates thousands.
+      {"1.234", kComma, kThousandsSeparator, 0.0},
+      {"1.234,5", kComma, kThousandsSeparator, 0.0},
+      {"-1.234.567", kComma, kThousandsSeparator, 0.0},
+      {"1,234.5", kComma, kThousandsSeparator, 0.0},
+      {"1.5x", kComma, kNotANumber, 0.0},
+      {"1,5,5", kComma, kNotANumber, 0.0},
+      {"", kComma, NumberProblem::kMissing, 0.0},
+  };
+  for (const MarkCase &c : cases) {
+    const ParsedNumber expected{c.value, c.problem};
+    const ParsedNumber reading = read(c.text, c.mark);
+    EXPECT_TRUE(sameReading(reading, expected))
+        << '"' << c.text << "\" with a decimal " << (c.mark == kComma ? "comma" : "point") << ": " << shown(reading)
+        << ", not " << shown(expected);
   }
 }
 
@@ -164,7 +257,7 @@ class NumberTexts {
 
   std::string next() {
     std::string text;
-    switch (below(8)) {
+    switch (below(9)) {
       case 0:
       case 1:
         text = shortDecimal();
@@ -183,6 +276,9 @@ class NumberTexts {
         break;
       case 6:
         text = anyDigits();
+        break;
+      case 7:
+        text = sevenDigitsAtLargePowers();
         break;
       default:
         text = roundTripOfFewerDigits();
@@ -252,8 +348,8 @@ class NumberTexts {
     return text;
   }
 
-  // Digits just below, at and above 2^53, 10^16 and 10^19, and of 16 to 20
-  // digits, times 10^-23 to 10^23.
+  // Where a reader's quick routes end: digits just below, at and above 2^53,
+  // 10^16, 10^19 and 2^63, and of 16 to 20 digits, times 10^-23 to 10^23.
   std::string nearTheQuickRoutesEdges() {
     static const std::uint64_t kEdges[] = {std::uint64_t{1} << 53, 10000000000000000, 10000000000000000000u,
                                            std::uint64_t{1} << 63};
@@ -267,6 +363,14 @@ class NumberTexts {
     const int exponent = chance(2) ? between(-23, 23) : (chance(2) ? 22 : -22) + between(-1, 1);
     // The point anywhere keeps the digits and moves the exponent.
     return leadingAndTrailingZeros(withPointAndExponent(mantissa, exponent));
+  }
+
+  // Seven significant digits, as the absolute check rounds to, times 10^15
+  // to 10^23 or their inverses: the product or quotient by an exact power of
+  // ten rounds twice when computed in x87 extended precision.
+  std::string sevenDigitsAtLargePowers() {
+    const int magnitude = between(15, 23);
+    return withPointAndExponent(static_cast<char>('1' + below(9)) + digits(6), chance(2) ? magnitude : -magnitude);
   }
 
   // Decimals exactly halfway between two doubles, and a last digit off:
@@ -357,23 +461,9 @@ std::uint64_t textCount() {
   return std::strtoull(text, nullptr, 0);
 }
 
-// The problems from_chars cannot tell apart, as it tells them.
-ParsedNumber asFromCharsTellsIt(ParsedNumber reading) {
-  switch (reading.problem) {
-    case NumberProblem::kTooSmall:
-      reading.problem = NumberProblem::kOutOfRange;
-      break;
-    case NumberProblem::kDecimalComma:
-    case NumberProblem::kThousandsSeparator:
-      reading.problem = NumberProblem::kNotANumber;
-      break;
-    default:
-      break;
-  }
-  return reading;
-}
-
-TEST(NumberReading, GeneratedTextsReadAsFromCharsReadsThem) {
+// Each text with a point as its mark, and with its marks swapped with a
+// decimal comma, reads as strtod reads the first.
+TEST(NumberReading, GeneratedTextsWithEitherMarkReadAsStrtodReadsThem) {
   const std::uint64_t seed = tavrel8_test::runSeed();
   const std::uint64_t count = textCount();
   std::printf("seed %llu (TAVREL8_SEED), %llu texts (TAVREL8_NUMBER_TEXT_COUNT)\n",
@@ -382,13 +472,19 @@ TEST(NumberReading, GeneratedTextsReadAsFromCharsReadsThem) {
   int failures = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::string text = texts.next();
-    const ParsedNumber reading = asFromCharsTellsIt(read(text));
-    const ParsedNumber expected = throughFromChars(text);
+    const ParsedNumber expected = throughStrtod(text);
+    const ParsedNumber reading = asStrtodTellsIt(read(text));
     if (!sameReading(reading, expected) && ++failures <= kReportedFailures) {
-      ADD_FAILURE() << '"' << text << "\": " << shown(reading) << ", from_chars " << shown(expected);
+      ADD_FAILURE() << '"' << text << "\": " << shown(reading) << ", strtod " << shown(expected);
+    }
+    const std::string withComma = withMarksSwapped(text);
+    const ParsedNumber commaReading = asStrtodTellsIt(read(withComma, DecimalMark::kComma));
+    if (!sameReading(commaReading, expected) && ++failures <= kReportedFailures) {
+      ADD_FAILURE() << '"' << withComma << "\" with a decimal comma: " << shown(commaReading) << ", strtod of \""
+                    << text << "\" " << shown(expected);
     }
   }
-  EXPECT_EQ(failures, 0) << "texts read otherwise than from_chars reads them";
+  EXPECT_EQ(failures, 0) << "texts read otherwise than strtod reads them";
 }
 
 }  // namespace

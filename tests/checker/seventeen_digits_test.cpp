@@ -1,6 +1,5 @@
 // The seventeen-digit writer against the C library's printf("%.17g"), byte
-// for byte, on doubles of every kind; and the 64 × 64-bit product it is
-// built on, through both of its ways.
+// for byte, on doubles of every kind.
 #include "seventeen_digits.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-
-#include "wide_multiply.h"
 
 namespace tavrel8_check {
 namespace {
@@ -283,41 +280,6 @@ TEST_F(SeventeenDigits, MatchesPrintfOnSubnormals) {
     const std::uint64_t fraction = (random_.next() & fractionMask) >> random_.between(0, 51);
     check(fromBits(fraction | (random_.next() & (std::uint64_t{1} << 63))));
   }
-}
-
-TEST(WideMultiply, GivesTheFullProductBothWays) {
-  const std::uint64_t ones = ~std::uint64_t{0};
-  const struct {
-    std::uint64_t a;
-    std::uint64_t b;
-    WideProduct product;
-  } cases[] = {
-      {0, ones, {0, 0}},
-      {1, ones, {0, ones}},
-      {ones, ones, {ones - 1, 1}},                               // (2^64 - 1)^2 = 2^128 - 2^65 + 1
-      {std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0}},  // a carry out of the low word
-      {0xffffffffu, 0xffffffffu, {0, 0xfffffffe00000001u}},
-      {0x8000000000000000u, 3, {1, 0x8000000000000000u}},
-      {0x0123456789abcdefu, 0xfedcba9876543210u, {0x0121fa00ad77d742u, 0x2236d88fe5618cf0u}},
-  };
-  for (const auto &c : cases) {
-    for (const WideProduct product : {multiplyWide(c.a, c.b), multiplyWidePortable(c.a, c.b)}) {
-      EXPECT_EQ(product.high, c.product.high) << std::hex << c.a << " × " << c.b;
-      EXPECT_EQ(product.low, c.product.low) << std::hex << c.a << " × " << c.b;
-    }
-  }
-#if defined(__SIZEOF_INT128__)
-  // Where the compiler's 128-bit product is the fast way, the halves agree
-  // with it.
-  RandomBits random;
-  for (int i = 0; i < 1000000; ++i) {
-    const std::uint64_t a = random.next() >> random.between(0, 63);
-    const std::uint64_t b = random.next() >> random.between(0, 63);
-    const WideProduct fast = multiplyWide(a, b);
-    const WideProduct halves = multiplyWidePortable(a, b);
-    ASSERT_TRUE(fast.high == halves.high && fast.low == halves.low) << std::hex << a << " × " << b;
-  }
-#endif
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ PercentageComparison comparePercentage(const PercentageInput &in) {
       tavrel8Math_povCheckValueProc(in.scale, in.reference, in.value, in.limitPercent, limitText, deviationText);
   const int expected = expectedPercentageVerdict(oracle, in.value, in.reference);
   const bool limitAgrees = !oracleHasLimitTextFor(oracle) || std::strcmp(limitText, oracle.limitText) == 0;
-  if (verdict == expected && limitAgrees && std::strcmp(deviationText, oracle.deviationText) == 0) return result;
+  const char *expectedText = expectedDeviationText(oracle, in.value, in.reference);
+  if (verdict == expected && limitAgrees && std::strcmp(deviationText, expectedText) == 0) return result;
   result.disagreement = describe(in) + ": verdict " + std::to_string(verdict) + " " + quoted(limitText) + " " +
                         quoted(deviationText) + ", expected " + std::to_string(expected) + " " +
-                        quoted(oracle.limitText) + " " + quoted(oracle.deviationText);
+                        quoted(oracle.limitText) + " " + quoted(expectedText);
   return result;
 }
 

@@ -1,5 +1,5 @@
 // What the library must answer for one input: the C-library oracle, with the
-// library's two deliberate departures from it applied on top.
+// library's deliberate departures from it applied on top.
 #ifndef TAVREL8_TESTS_EXPECTATIONS_H
 #define TAVREL8_TESTS_EXPECTATIONS_H
 
@@ -20,6 +20,13 @@ inline int expectedAbsoluteVerdict(const OracleAbsolute &oracle, double value, d
 inline int expectedPercentageVerdict(const OraclePercentage &oracle, double value, double reference) {
   if (std::isnan(oracle.percentage) && value != reference) return 1;
   return oracle.verdict;
+}
+
+// A NaN percentage of differing values reads "nan" whatever the limit's
+// form: the oracle counts it 1, a deviation that was never measured.
+inline const char *expectedDeviationText(const OraclePercentage &oracle, double value, double reference) {
+  if (std::isnan(oracle.percentage) && value != reference) return "nan";
+  return oracle.deviationText;
 }
 
 // The oracle has no form for a limit count of 100 at exponents -4 to -1

@@ -65,12 +65,12 @@ static const struct Tavrel8PercentageCase tavrel8PercentageCases[] = {
      " -0.030"},                                                                /* negative deviation below 0.1 */
     {0x1p+0, 0x0p+0, -0x1.4p+2, 0x1.47ae147ae147bp-7, 1, " 0.010", "> -100.0"}, /* negative overflow */
     {0x1.4e718d7d7625ap+664, 0x0p+0, 0x1.672dbb81f8a17p-166, 0x1.05df0a267bcc9p-497, 0, "2.5e-150",
-     "1.5e-248"},                                                                  /* three-digit exponents */
-    {0x1.4p+3, 0x1.4p+2, TAVREL8_CASE_NAN, 0x1.dcd65p+29, 1, "1.0e+09", ">100.0"}, /* NaN value */
-    {TAVREL8_CASE_INFINITY, 0x1.4p+2, 0x1.8p+2, 0x1p+0, 0, "   1.0", "    0.1"},   /* infinite scale */
-    {0x1p+0, 0x0p+0, 0x1.0624dd2d0e56p+21, 0x1p+0, 1, "   1.0", ">100.0"},         /* deviation count 2^31 - 1 */
-    {0x1p+0, 0x0p+0, 0x1.0624dd2e147aep+21, 0x1p+0, 1, "   1.0", ">100.0"},        /* deviation count 2^31 overflows */
-    {-0x1p+0, 0x0p+0, 0x0p+0, 0x1.a36e2eb1c432dp-14, 0, "0.00010", " 0.00000"},    /* negative zero percentage */
+     "1.5e-248"},                                                                /* three-digit exponents */
+    {0x1.4p+3, 0x1.4p+2, TAVREL8_CASE_NAN, 0x1.dcd65p+29, 1, "1.0e+09", "nan"},  /* NaN value */
+    {TAVREL8_CASE_INFINITY, 0x1.4p+2, 0x1.8p+2, 0x1p+0, 0, "   1.0", "    0.1"}, /* infinite scale */
+    {0x1p+0, 0x0p+0, 0x1.0624dd2d0e56p+21, 0x1p+0, 1, "   1.0", ">100.0"},       /* deviation count 2^31 - 1 */
+    {0x1p+0, 0x0p+0, 0x1.0624dd2e147aep+21, 0x1p+0, 1, "   1.0", ">100.0"},      /* deviation count 2^31 overflows */
+    {-0x1p+0, 0x0p+0, 0x0p+0, 0x1.a36e2eb1c432dp-14, 0, "0.00010", " 0.00000"},  /* negative zero percentage */
 };
 
 #define TAVREL8_CASE_COUNT(cases) ((int)(sizeof(cases) / sizeof((cases)[0])))

@@ -4,6 +4,7 @@
 #ifndef TAVREL8_CHECK_CHECKS_H
 #define TAVREL8_CHECK_CHECKS_H
 
+#include "percentage_deviation.h"
 #include "tavrel8_math.h"
 
 namespace tavrel8_check {
@@ -45,7 +46,7 @@ inline CheckResult checkPercentage(double scale, double reference, double value,
   result.kind = CheckKind::kPercentage;
   result.exceeds =
       tavrel8Math_povCheckValueProc(scale, reference, value, limit, result.limitText, result.deviationText) != 0;
-  result.percentage = ((value - reference) * 100.0) / scale;
+  result.percentage = tavrel8::percentageDeviation(scale, reference, value);
   return result;
 }
 

@@ -1,75 +1,104 @@
 #include "numbers.h"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <system_error>
 
-#include "quick_decimal.h"
+// fast_float's quick route is one IEEE multiplication or division, which must
+// be rounded once, to double; the build guards refuse the settings that would
+// round it otherwise.
+#include "ieee_double.h"
 #include "seventeen_digits.h"
 
 namespace tavrel8_check {
 
 namespace {
 
-// from_chars takes no plus sign, but strtod and many CSV writers do.
+char markCharacter(DecimalMark mark) {
+  return mark == DecimalMark::kComma ? ',' : '.';
+}
+
+// strtod and many CSV writers put a plus sign before a number, which
+// fast_float, as from_chars, does not take: one is dropped, before anything
+// but another sign.
 std::string_view withoutPlusSign(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '+' && text[1] != '-') text.remove_prefix(1);
   return text;
 }
 
-// With a point as the decimal mark.
-ParsedNumber parseWithPoint(std::string_view text) {
-  if (text.empty()) return {0.0, NumberProblem::kMissing};
-  text = withoutPlusSign(text);
-  double quick = 0.0;
-  if (readQuickDecimal(text, quick)) return {quick, NumberProblem::kNone};
-  const char *end = text.data() + text.size();
-  double value = 0.0;
-  const std::from_chars_result result = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (result.ec == std::errc::invalid_argument || result.ptr != end) return {0.0, NumberProblem::kNotANumber};
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too small when its exponent is negative, or its first digit follows
-    // the point.
-    const bool small = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos ||
-                       text.find_first_not_of("+-0") == text.find('.');
-    return {0.0, small ? NumberProblem::kTooSmall : NumberProblem::kOutOfRange};
-  }
-  return {value, NumberProblem::kNone};
+// The whole text as fast_float reads it with `decimal` as its decimal mark:
+// false when anything is left over. Beyond the doubles it gives an infinity,
+// below them a zero.
+bool readsWhole(std::string_view text, char decimal, double &value) {
+  const char *const end = text.data() + text.size();
+  const fast_float::parse_options options(fast_float::chars_format::general, decimal);
+  const fast_float::from_chars_result result = fast_float::from_chars_advanced(text.data(), end, value, options);
+  return result.ec == std::errc() && result.ptr == end;
 }
 
-// The text with the comma made a point, and the separator removed (none
-// when it is the comma).
-std::string withPointFor(std::string_view text, char decimal, char separator) {
-  std::string result;
+bool readsWhole(std::string_view text, char decimal) {
+  double ignored = 0.0;
+  return readsWhole(text, decimal, ignored);
+}
+
+// A text that reads whole and gives an infinity spells one ("inf",
+// "-Infinity"), or is a number beyond the doubles, which begins with a digit
+// or the mark after its sign.
+bool spellsInfinity(std::string_view text) {
+  const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  return first < text.size() && (text[first] == 'i' || text[first] == 'I');
+}
+
+// A number that reads whole as `value`: too large for a double when it gave an
+// infinity, too small when it gave zero from a digit other than 0 before the
+// exponent ("1e-400", not "0e5").
+NumberProblem rangeProblem(std::string_view text, double value) {
+  if (std::isinf(value)) return spellsInfinity(text) ? NumberProblem::kNone : NumberProblem::kOutOfRange;
+  if (value != 0.0) return NumberProblem::kNone;
+  const std::string_view significand = text.substr(0, text.find_first_of("eE"));
+  return significand.find_first_of("123456789") == std::string_view::npos ? NumberProblem::kNone
+                                                                          : NumberProblem::kTooSmall;
+}
+
+// Does the text read whole with `mark` as the decimal mark once every
+// `dropped` is taken out?
+bool readsWithout(std::string_view text, char dropped, char mark) {
+  std::string kept;
+  kept.reserve(text.size());
   for (const char c : text) {
-    if (c == separator && separator != decimal) continue;
-    result += c == decimal ? '.' : c;
+    if (c != dropped) kept += c;
   }
-  return result;
+  return readsWhole(kept, mark);
 }
 
-bool reads(std::string_view text) {
-  return parseWithPoint(text).problem == NumberProblem::kNone;
+// Why a text that does not read with `mark` is not a number. It is never
+// read otherwise: a text that would read with the other mark, or without a
+// thousands separator, only says so.
+NumberProblem whyNotANumber(std::string_view text, DecimalMark mark) {
+  const char decimal = markCharacter(mark);
+  const char other = mark == DecimalMark::kComma ? '.' : ',';
+  if (text.find(other) == std::string_view::npos) return NumberProblem::kNotANumber;
+  const bool both = text.find(decimal) != std::string_view::npos;
+  if (mark == DecimalMark::kPoint && !both) {
+    return readsWhole(text, ',') ? NumberProblem::kDecimalComma : NumberProblem::kNotANumber;
+  }
+  // "1.234,5" or "1,234.5" with either mark; "1.234" with a decimal comma.
+  const bool separated = readsWithout(text, other, decimal) || (both && readsWithout(text, decimal, other));
+  return separated ? NumberProblem::kThousandsSeparator : NumberProblem::kNotANumber;
 }
 
 }  // namespace
 
 ParsedNumber parseNumber(std::string_view text, DecimalMark mark) {
-  const bool point = text.find('.') != std::string_view::npos;
-  const bool comma = text.find(',') != std::string_view::npos;
-  if (mark == DecimalMark::kPoint) {
-    const ParsedNumber parsed = parseWithPoint(text);
-    if (parsed.problem != NumberProblem::kNotANumber || !comma) return parsed;
-    if (point && reads(withPointFor(text, '.', ','))) return {0.0, NumberProblem::kThousandsSeparator};
-    if (!point && reads(withPointFor(text, ',', ','))) return {0.0, NumberProblem::kDecimalComma};
-    return parsed;
-  }
-  if (point) {
-    const bool separated = reads(withPointFor(text, ',', '.'));
-    return {0.0, separated ? NumberProblem::kThousandsSeparator : NumberProblem::kNotANumber};
-  }
-  if (!comma) return parseWithPoint(text);
-  return parseWithPoint(withPointFor(text, ',', ','));
+  if (text.empty()) return {0.0, NumberProblem::kMissing};
+  text = withoutPlusSign(text);
+  double value = 0.0;
+  if (!readsWhole(text, markCharacter(mark), value)) return {0.0, whyNotANumber(text, mark)};
+  const NumberProblem problem = rangeProblem(text, value);
+  return {problem == NumberProblem::kNone ? value : 0.0, problem};
 }
 
 const char *describe(NumberProblem problem) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "checks.h"
+#include "ieee_double.h"
 
 namespace tavrel8_check {
 
@@ -14,16 +14,12 @@ constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 }  // namespace
 
 std::uint64_t orderedKey(double x) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
+  const std::uint64_t bits = tavrel8::bitsOfDouble(x);
   return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
 }
 
 double fromOrderedKey(std::uint64_t key) {
-  const std::uint64_t bits = (key & kSignBit) != 0 ? key & ~kSignBit : ~key;
-  double x = 0.0;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
+  return tavrel8::doubleOfBits((key & kSignBit) != 0 ? key & ~kSignBit : ~key);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "decade_of_power_of_two.h"
+#include "ieee_double.h"
 #include "wide_multiply.h"
 
 namespace tavrel8_check {
@@ -39,17 +41,6 @@ static_assert(kWidePowersOfTen[-kFirstPowerOfTen].high == std::uint64_t{1} << 63
 // rounded down, a relative error below 2^-127.
 constexpr int kLastExactPowerOfTen = 38;
 
-// floor(log10 2^e) for every binary exponent e of a finite double, -1074 to
-// 1023: 78913 / 2^18 is log10 2 to within 2^-20, and the bias keeps the
-// shifted number positive. scripts/generate_wide_powers_of_ten.py proves the
-// estimate exact over that range.
-constexpr int kLog10Of2Numerator = 78913;
-constexpr int kLog10Of2Shift = 18;
-constexpr int kEstimateBias = 400;
-int floorLog10OfPowerOfTwo(int e) {
-  return ((e * kLog10Of2Numerator + (kEstimateBias << kLog10Of2Shift)) >> kLog10Of2Shift) - kEstimateBias;
-}
-
 // The product's error, in units of 2^-64 of the last digit: the digits stay
 // below 2 × 10^17 < 2^58, so the entry's relative error of 2^-127 adds less
 // than 2^(58 - 127 + 64) = 2^-5 of a unit, and cutting the product at 2^-64
@@ -61,6 +52,100 @@ int floorLog10OfPowerOfTwo(int e) {
 constexpr std::uint64_t kUncertainUnits = 2;
 static_assert(58 - 127 + 64 < 0, "the entry's error stays below a unit");
 
+// Decoding: a finite double other than zero as a 64-bit mantissa with its
+// top bit set, |value| = mantissa × 2^(e - 63), so that 2^e <= |value| <
+// 2^(e + 1).
+struct Binary {
+  std::uint64_t mantissa;
+  int e;
+};
+
+Binary decode(std::uint64_t fraction, int exponentField) {
+  using tavrel8::kExponentBias;
+  using tavrel8::kSignificandBits;
+  if (exponentField != 0) {
+    return {((std::uint64_t{1} << kSignificandBits) | fraction) << (63 - kSignificandBits),
+            exponentField - kExponentBias};
+  }
+  // A subnormal: fraction × 2^-1074.
+  Binary binary{fraction, 1 - kExponentBias - kSignificandBits + 63};
+  while ((binary.mantissa >> 63) == 0) {
+    binary.mantissa <<= 1;
+    --binary.e;
+  }
+  return binary;
+}
+
+// |value| × 10^(16 - exponent), which lies in [10^16, 2 × 10^17), as
+// 10^exponent <= 2^e < 10^(exponent + 1): 17 digits, or 18 when the decimal
+// exponent is one more. Its whole part, and below it the remainder in units of
+// 2^-64 and whether anything is left below that.
+struct Scaled {
+  std::uint64_t digits;
+  std::uint64_t remainder;
+  bool beyondRemainder;
+  int exponent;
+  bool exactPower;  // 10^(16 - exponent) was exact in the table
+};
+
+Scaled scaleToDigits(Binary binary) {
+  const int exponent = tavrel8::decadeOfPowerOfTwo(binary.e);
+  const int power = kSignificantDigits - 1 - exponent;
+  const WidePowerOfTen &ten = kWidePowersOfTen[power - kFirstPowerOfTen];
+  const tavrel8::WideProduct lowPart = tavrel8::multiplyWide(binary.mantissa, ten.low);
+  const tavrel8::WideProduct highPart = tavrel8::multiplyWide(binary.mantissa, ten.high);
+  const std::uint64_t middle = highPart.low + lowPart.high;
+  const std::uint64_t top = highPart.high + (middle < highPart.low ? 1 : 0);
+  // The scaled value is (top × 2^128 + middle × 2^64 + lowPart.low) ×
+  // 2^(e + binaryExponent - 190); the script proves the shift between 1 and 63.
+  const int shift = 62 - binary.e - ten.binaryExponent;
+  Scaled scaled{};
+  scaled.digits = top >> shift;
+  scaled.remainder = (top << (64 - shift)) | (middle >> shift);
+  scaled.beyondRemainder = (middle << (64 - shift)) != 0 || lowPart.low != 0;
+  scaled.exponent = exponent;
+  scaled.exactPower = power >= 0 && power <= kLastExactPowerOfTen;
+  return scaled;
+}
+
+// Rounding: the 17 significant digits nearest to the scaled value, ties to
+// even, digits × 10^(exponent - 16). Not certain when what rounding cuts off
+// lies too near a half to be told from the product of an inexact power.
+struct Decimal {
+  std::uint64_t digits;  // 10^16 to 10^17 - 1
+  int exponent;
+  bool certain;
+};
+
+Decimal roundToSeventeenDigits(const Scaled &scaled) {
+  // What rounding cuts off, against half a unit of the 17th digit, as one
+  // 128-bit number: the 18th digit and the remainder, or the remainder alone.
+  // Without branches, as either comes as often as the other.
+  const bool eighteenDigits = scaled.digits >= kPastSeventeenDigits;
+  const std::uint64_t kept = eighteenDigits ? scaled.digits / 10 : scaled.digits;
+  const std::uint64_t cutHigh = scaled.digits - kept * (eighteenDigits ? 10 : 1);
+  const std::uint64_t halfHigh = eighteenDigits ? 5 : 0;
+  const std::uint64_t halfLow = eighteenDigits ? 0 : std::uint64_t{1} << 63;
+  const std::uint64_t overLow = scaled.remainder - halfLow;
+  const std::uint64_t overHigh = cutHigh - halfHigh - (scaled.remainder < halfLow ? 1 : 0);
+  const bool atHalf = overHigh == 0 && overLow == 0;
+  const bool above =
+      (overHigh != 0 && (overHigh >> 63) == 0) || (overHigh == 0 && overLow != 0) || (atHalf && scaled.beyondRemainder);
+  const bool uncertain = (overHigh == 0 && overLow <= kUncertainUnits) ||
+                         (overHigh == ~std::uint64_t{0} && overLow >= ~kUncertainUnits + 1);
+  const bool tie = atHalf && !scaled.beyondRemainder;
+  Decimal decimal{};
+  decimal.digits = kept + ((above || (tie && (kept & 1) != 0)) ? 1 : 0);
+  decimal.exponent = scaled.exponent + (eighteenDigits ? 1 : 0);
+  decimal.certain = !uncertain || scaled.exactPower;
+  if (decimal.digits == kPastSeventeenDigits) {  // 99999999999999999.5 and above
+    decimal.digits = kSmallestSeventeenDigits;
+    ++decimal.exponent;
+  }
+  return decimal;
+}
+
+// Laying out: digits written two at a time from a table of the pairs.
 struct DigitPairs {
   char text[200];
 };
@@ -160,86 +245,25 @@ std::string_view writeThroughToChars(double value, char *buffer) {
 
 }  // namespace
 
+// Decode, round, lay out; the words, the sign and zero first.
 std::string_view writeSeventeenDigits(double value, char *buffer) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  constexpr int kFractionBits = 52;
-  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-  constexpr int kExponentMask = 0x7ff;
-  constexpr int kExponentBias = 1023;
+  const std::uint64_t bits = tavrel8::bitsOfDouble(value);
   const bool negative = (bits >> 63) != 0;
-  const std::uint64_t fraction = bits & kFractionMask;
-  const int biasedExponent = static_cast<int>(bits >> kFractionBits) & kExponentMask;
-
-  if (biasedExponent == kExponentMask) {
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << tavrel8::kSignificandBits) - 1);
+  const int exponentField = tavrel8::exponentField(value);
+  if (exponentField == tavrel8::kNonFiniteExponentField) {
     if (fraction != 0) return writeWord(buffer, "nan");
     return writeWord(buffer, negative ? "-inf" : "inf");
   }
   char *out = buffer;
   if (negative) *out++ = '-';
-  if (biasedExponent == 0 && fraction == 0) {
+  if (exponentField == 0 && fraction == 0) {
     *out++ = '0';
     return written(buffer, out);
   }
-
-  // |value| = mantissa × 2^(e - 63), the mantissa's top bit set, so that
-  // 2^e <= |value| < 2^(e + 1).
-  std::uint64_t mantissa = 0;
-  int e = 0;
-  if (biasedExponent != 0) {
-    mantissa = ((std::uint64_t{1} << kFractionBits) | fraction) << (63 - kFractionBits);
-    e = biasedExponent - kExponentBias;
-  } else {  // subnormal: fraction × 2^-1074
-    mantissa = fraction;
-    e = 1 - kExponentBias - kFractionBits + 63;
-    while ((mantissa >> 63) == 0) {
-      mantissa <<= 1;
-      --e;
-    }
-  }
-
-  // |value| × 10^(16 - exponent) lies in [10^16, 2 × 10^17), as
-  // 10^exponent <= 2^e < 10^(exponent + 1): 17 digits, or 18 when the
-  // decimal exponent is one more.
-  int exponent = floorLog10OfPowerOfTwo(e);
-  const int power = kSignificantDigits - 1 - exponent;
-  const WidePowerOfTen &ten = kWidePowersOfTen[power - kFirstPowerOfTen];
-  const WideProduct lowPart = multiplyWide(mantissa, ten.low);
-  const WideProduct highPart = multiplyWide(mantissa, ten.high);
-  const std::uint64_t middle = highPart.low + lowPart.high;
-  const std::uint64_t top = highPart.high + (middle < highPart.low ? 1 : 0);
-  // The scaled value is (top × 2^128 + middle × 2^64 + lowPart.low) ×
-  // 2^(e + binaryExponent - 190); the script proves the shift between 1 and 63.
-  const int shift = 62 - e - ten.binaryExponent;
-  std::uint64_t digits = top >> shift;
-  const std::uint64_t remainder = (top << (64 - shift)) | (middle >> shift);  // in units of 2^-64
-  const bool beyondRemainder = (middle << (64 - shift)) != 0 || lowPart.low != 0;
-
-  // What rounding cuts off, against half a unit of the 17th digit, as one
-  // 128-bit number: the 18th digit and the remainder, or the remainder alone.
-  // Without branches, as either comes as often as the other.
-  const bool eighteenDigits = digits >= kPastSeventeenDigits;
-  const std::uint64_t kept = eighteenDigits ? digits / 10 : digits;
-  const std::uint64_t cutHigh = digits - kept * (eighteenDigits ? 10 : 1);
-  const std::uint64_t halfHigh = eighteenDigits ? 5 : 0;
-  const std::uint64_t halfLow = eighteenDigits ? 0 : std::uint64_t{1} << 63;
-  const std::uint64_t overLow = remainder - halfLow;
-  const std::uint64_t overHigh = cutHigh - halfHigh - (remainder < halfLow ? 1 : 0);
-  const bool atHalf = overHigh == 0 && overLow == 0;
-  const bool above =
-      (overHigh != 0 && (overHigh >> 63) == 0) || (overHigh == 0 && overLow != 0) || (atHalf && beyondRemainder);
-  const bool uncertain = (overHigh == 0 && overLow <= kUncertainUnits) ||
-                         (overHigh == ~std::uint64_t{0} && overLow >= ~kUncertainUnits + 1);
-  if (uncertain && (power < 0 || power > kLastExactPowerOfTen)) return writeThroughToChars(value, buffer);
-  const bool tie = atHalf && !beyondRemainder;
-  digits = kept + ((above || (tie && (kept & 1) != 0)) ? 1 : 0);
-  exponent += eighteenDigits ? 1 : 0;
-  if (digits == kPastSeventeenDigits) {  // 99999999999999999.5 and above
-    digits = kSmallestSeventeenDigits;
-    ++exponent;
-  }
-  const int length = layOut(out, digits, exponent);
-  return written(buffer, out + length);
+  const Decimal decimal = roundToSeventeenDigits(scaleToDigits(decode(fraction, exponentField)));
+  if (!decimal.certain) return writeThroughToChars(value, buffer);
+  return written(buffer, out + layOut(out, decimal.digits, decimal.exponent));
 }
 
 }  // namespace tavrel8_check

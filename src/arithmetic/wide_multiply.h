@@ -1,12 +1,12 @@
 // The full 128-bit product of two 64-bit numbers, through the compiler's
 // 128-bit integers where it has them and from 32-bit halves elsewhere
 // (32-bit x86 and Arm, 32-bit Windows).
-#ifndef TAVREL8_CHECK_WIDE_MULTIPLY_H
-#define TAVREL8_CHECK_WIDE_MULTIPLY_H
+#ifndef TAVREL8_WIDE_MULTIPLY_H
+#define TAVREL8_WIDE_MULTIPLY_H
 
 #include <cstdint>
 
-namespace tavrel8_check {
+namespace tavrel8 {
 
 struct WideProduct {
   std::uint64_t high;
@@ -16,7 +16,7 @@ struct WideProduct {
 // Four 32 × 32-bit products; each sum below stays within 64 bits, as
 // (2^32 - 1)^2 + 2 × (2^32 - 1) = 2^64 - 1.
 inline WideProduct multiplyWidePortable(std::uint64_t a, std::uint64_t b) {
-  constexpr std::uint64_t kLowHalf = 0xffffffffu;
+  constexpr std::uint64_t kLowHalf = 0xffffffffU;
   const std::uint64_t aLow = a & kLowHalf;
   const std::uint64_t aHigh = a >> 32;
   const std::uint64_t bLow = b & kLowHalf;
@@ -38,6 +38,6 @@ inline WideProduct multiplyWide(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-}  // namespace tavrel8_check
+}  // namespace tavrel8
 
-#endif  // TAVREL8_CHECK_WIDE_MULTIPLY_H
+#endif  // TAVREL8_WIDE_MULTIPLY_H
