@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -48,10 +49,7 @@ bool isSeparatorLine(std::string_view text) {
 // Blank lines and the empty records spreadsheets write (",,,,,") carry no
 // check: one rule for both, as a blank line is one empty field.
 bool allEmpty(const std::vector<Field> &fields) {
-  for (const Field &field : fields) {
-    if (!field.text.empty()) return false;
-  }
-  return true;
+  return std::all_of(fields.begin(), fields.end(), [](const Field &field) { return field.text.empty(); });
 }
 
 // UTF-16 text read as bytes: its byte order mark, or the zero byte beside
@@ -436,10 +434,8 @@ void Batch::hand(const CheckedRecord &record) {
 }
 
 bool Batch::anyWriteFailed() const {
-  for (const Destination &destination : destinations_) {
-    if (destination.out->failed()) return true;
-  }
-  return false;
+  return std::any_of(destinations_.begin(), destinations_.end(),
+                     [](const Destination &destination) { return destination.out->failed(); });
 }
 
 // A report whose writes failed ended the run early, or lost its last rows:

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__) && defined(__GNUC__)
 #  include <emmintrin.h>
@@ -204,10 +205,7 @@ FieldProblem splitFields(std::string_view record, std::vector<Field> &fields, ch
 }
 
 bool isDelimiter(char c) {
-  for (const char delimiter : kDelimiters) {
-    if (c == delimiter) return true;
-  }
-  return false;
+  return std::any_of(std::begin(kDelimiters), std::end(kDelimiters), [c](char delimiter) { return c == delimiter; });
 }
 
 const char *delimiterName(char delimiter) {

@@ -20,7 +20,7 @@ constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResul
 // difference with a sign before it), each in quotes, the library's two
 // texts in theirs, and the line end.
 constexpr std::size_t kMaxResultsLength =
-    kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
+    kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + std::size_t{2} * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
@@ -81,7 +81,7 @@ class CsvReport : public ReportWriter {
 
   std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
-  bool finish(const BatchSummary &) override { return out_.flush(); }
+  bool finish(const BatchSummary & /*summary*/) override { return out_.flush(); }
   int error() const override { return out_.error(); }
 
  private:

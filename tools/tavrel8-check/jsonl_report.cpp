@@ -231,7 +231,7 @@ void JsonLinesReport::writeResult(const CheckResult &result) {
   }
 }
 
-bool JsonLinesReport::finish(const BatchSummary &) {
+bool JsonLinesReport::finish(const BatchSummary & /*summary*/) {
   return out_.flush();
 }
 

@@ -232,7 +232,7 @@ void JunitReport::runError(unsigned long long line, std::string_view message) {
   runErrors_ += case_;
 }
 
-bool JunitReport::finish(const BatchSummary &) {
+bool JunitReport::finish(const BatchSummary & /*summary*/) {
   // Nothing begun and nothing to say: no report (the batch always says why
   // a run ended at its header).
   if (!casesOut_ && runErrors_.empty()) return true;
@@ -270,7 +270,7 @@ bool JunitReport::copyCases() {
   }
   std::string buffer(kCopyBufferSize, '\0');
   for (;;) {
-    const std::size_t got = std::fread(&buffer[0], 1, buffer.size(), file);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
     out_.write(std::string_view(buffer.data(), got));
     if (got < buffer.size()) break;
   }

@@ -88,7 +88,8 @@ int printWindow(Streams &streams, const PassWindow &window) {
     streams.out.write("none\n");
     return kExitFail;
   }
-  char low[kRoundTripCapacity], high[kRoundTripCapacity];
+  char low[kRoundTripCapacity];
+  char high[kRoundTripCapacity];
   streams.out.write("low=");
   streams.out.write(formatShortest(window.low, low));
   streams.out.write(" high=");
