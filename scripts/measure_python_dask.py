@@ -15,13 +15,13 @@ a fixed seed) are made on the workers, partition by partition, and kept
 there (persist) before anything is timed, so that what is timed is the
 recipe's map_partitions over a frame the cluster holds, also kept on the
 workers: no transfer to this process. The single-process figure is the same
-function called once on the whole frame in this process: one array call per
-check. Two functions: the recipe's, verdicts and percentages without texts;
+function called once on the whole frame in this process: one array call,
+whose time alone is given too. Two functions: the recipe's, verdicts and percentages without texts;
 and the same with both texts as columns, which pandas keeps as one Python
 str per reading. Each cluster (LocalCluster, one thread per worker process)
 is started afresh in every round, the rounds interleaved; the script prints
 the medians in millions of readings per second and their ratio to the
-single process. --brief measures few readings in one round, to show that
+function in one process. --brief measures few readings in one round, to show that
 the script works; its figures are not the measurement. No figure is judged
 here.
 """
@@ -85,7 +85,7 @@ def on_cluster(workers, readings):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", DeprecationWarning)  # the event loop's, from inside distributed
         with distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, memory_limit=0,
-                                      dashboard_address=None) as cluster, distributed.Client(cluster) as client:
+                                      dashboard_address=":0") as cluster, distributed.Client(cluster) as client:
             partitions = sizes(readings)
             frame = dask.dataframe.from_map(partition, range(len(partitions)), partitions).persist()
             distributed.wait(frame)
@@ -101,7 +101,7 @@ def on_cluster(workers, readings):
 
 
 def in_one_process(readings):
-    """Seconds of each function called once on all readings in this process."""
+    """Seconds of each function called once on all readings in this process, and of its check alone."""
     partitions = sizes(readings)
     frame = pandas.concat([partition(index, size) for index, size in enumerate(partitions)], ignore_index=True)
     seconds = {}
@@ -110,6 +110,11 @@ def in_one_process(readings):
         checked = function(frame)
         seconds[name] = time.perf_counter() - start
         del checked
+        start = time.perf_counter()
+        result = tavrel8_math.check_percent(frame["scale"], frame["nominal"], frame["volts"], LIMIT,
+                                            texts=function is with_texts)
+        seconds[(name, "check alone")] = time.perf_counter() - start
+        del result
     return seconds
 
 
@@ -126,21 +131,26 @@ def main():
     readings, rounds = (1_200_000, 1) if options.brief else (options.readings, options.rounds)
 
     in_one_process(PARTITION_READINGS)  # loads the libraries, warms the allocator
-    times = {(name, where): [] for name in FUNCTIONS for where in ("one process",) + WORKERS}
+    places = ("check alone", "one process") + WORKERS
+    times = {(name, where): [] for name in FUNCTIONS for where in places}
     for _ in range(rounds):
-        for where in ("one process",) + WORKERS:
+        for where in places[1:]:
             seconds = in_one_process(readings) if where == "one process" else on_cluster(where, readings)
             for name in FUNCTIONS:
                 times[(name, where)].append(seconds[name])
+                if where == "one process":
+                    times[(name, "check alone")].append(seconds[(name, "check alone")])
 
     print(f"{readings} readings in {len(sizes(readings))} partitions, medians of {rounds} rounds; "
           f"Python {sys.version.split()[0]}, dask {dask.__version__}, {os.cpu_count()} CPUs, "
           f"{len(os.sched_getaffinity(0))} allowed")
-    print("| function | one process | " + " | ".join(f"{count} worker{'s' * (count > 1)}" for count in WORKERS) + " |")
-    print("|---|---:|" + "---:|" * len(WORKERS))
+    print("| function | its check alone, one process | one process | "
+          + " | ".join(f"{count} worker{'s' * (count > 1)}" for count in WORKERS) + " |")
+    print("|---|---:|---:|" + "---:|" * len(WORKERS))
     for name in FUNCTIONS:
         alone = statistics.median(times[(name, "one process")])
-        cells = [f"{readings / alone / MILLION:.1f} M/s"]
+        cells = [f"{readings / statistics.median(times[(name, 'check alone')]) / MILLION:.1f} M/s",
+                 f"{readings / alone / MILLION:.1f} M/s"]
         for count in WORKERS:
             rate = readings / statistics.median(times[(name, count)])
             cells.append(f"{rate / MILLION:.1f} M/s ({rate * alone / readings:.2f}×)")

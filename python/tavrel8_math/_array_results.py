@@ -6,11 +6,23 @@ without it; what needs numpy's functions imports it there.
 """
 
 import dataclasses
-from typing import Any, Callable, List, Optional, Sequence, Tuple
+import functools
+from typing import Any, Callable, List, NamedTuple, Optional, Sequence, Tuple
 
 # How many failing readings a repr or an assertion message shows: enough to
 # see a pattern, few enough to read.
 FAILURES_SHOWN = 5
+# Readings scanned at a time for the failing ones: the scan's memory is a few
+# arrays of this many elements.
+_SCAN_BLOCK = 1 << 20
+
+
+class _Failures(NamedTuple):
+    """The failing readings of an array result, by their flat (C-order) indices."""
+
+    count: int
+    first: List[int]  # at most FAILURES_SHOWN, in order
+    worst: Optional[int]  # None when none failed
 
 
 def position_of(flat: int, shape: Sequence[int]) -> Tuple[int, ...]:
@@ -51,28 +63,48 @@ class _ArrayResult:
         ranks below every other; of equal ratios the first in C order is the
         worst.
         """
-        failing = self._failing()
-        return None if failing.size == 0 else position_of(self._worst(failing), self.shape)
+        worst = self._failures.worst
+        return None if worst is None else position_of(worst, self.shape)
 
     def __bool__(self) -> bool:
         # An empty result checked nothing, so it proves nothing.
         return self.passed.size > 0 and bool(self.passed.all())
 
     def __repr__(self) -> str:
-        failing = self._failing()
-        text = f"{type(self).__name__}(shape={self.shape}, passed={self.passed.size - failing.size}, " \
-               f"failed={failing.size}"
-        if failing.size > 1:
-            text += f", worst: {self._figures(self._worst(failing))}"
-        if failing.size > 0:
-            text += ", failing: " + "; ".join(self._figures(flat) for flat in failing[:FAILURES_SHOWN].tolist())
-        if failing.size > FAILURES_SHOWN:
-            text += f" and {failing.size - FAILURES_SHOWN} more"
+        failures = self._failures
+        text = f"{type(self).__name__}(shape={self.shape}, passed={self.passed.size - failures.count}, " \
+               f"failed={failures.count}"
+        if failures.count > 1:
+            text += f", worst: {self._figures(failures.worst)}"
+        if failures.count > 0:
+            text += ", failing: " + "; ".join(self._figures(flat) for flat in failures.first)
+        if failures.count > FAILURES_SHOWN:
+            text += f" and {failures.count - FAILURES_SHOWN} more"
         return text + ")"
 
-    def _failing(self) -> Any:
-        """The flat (C-order) indices of the readings that failed, in order."""
-        return (~self.passed).ravel().nonzero()[0]
+    @functools.cached_property
+    def _failures(self) -> "_Failures":
+        """How many readings failed, the first few and the worst, found once (the fields never change).
+
+        The readings are scanned in blocks, so that a repr or a message
+        takes memory for a block, not for every failing reading.
+        """
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        passed = self.passed.reshape(-1)  # C-contiguous: a view
+        count, first, worst, worst_ratio = 0, [], None, -numpy.inf
+        for start in range(0, passed.size, _SCAN_BLOCK):
+            failing = numpy.flatnonzero(~passed[start:start + _SCAN_BLOCK]) + start
+            if failing.size == 0:
+                continue
+            count += failing.size
+            first += failing[:FAILURES_SHOWN - len(first)].tolist()
+            ratios = self._ratio(failing)
+            ratios[numpy.isnan(ratios)] = -numpy.inf
+            block_worst = int(numpy.argmax(ratios))
+            if worst is None or ratios[block_worst] > worst_ratio:
+                worst, worst_ratio = int(failing[block_worst]), ratios[block_worst]
+        return _Failures(count, first, worst)
 
     def _at(self, name: str, flat: Any) -> Any:
         """Field name at the flat index or indices flat: broadcast inputs are read where they lie, not copied."""
@@ -86,13 +118,6 @@ class _ArrayResult:
 
         with numpy.errstate(divide="ignore", invalid="ignore"):
             return numpy.abs(self._at(self._excess, flat)) / numpy.abs(self._at("limit", flat))
-
-    def _worst(self, failing: Any) -> int:
-        """The flat index of the worst of the failing readings, which are not none."""
-        import numpy  # pylint: disable=import-outside-toplevel
-
-        ratios = self._ratio(failing)
-        return int(failing[numpy.argmax(numpy.where(numpy.isnan(ratios), -numpy.inf, ratios))])
 
     def _where(self, flat: int) -> str:
         """Reading flat's position, after its index label if the readings have labels: "'ch2' (1,)"."""
@@ -166,15 +191,15 @@ def failure_lines(result: _ArrayResult, check: str, describe: Callable[[int], st
     describe(flat) tells what failed of reading flat.
     """
     # pylint: disable=protected-access
-    failing = result._failing()
-    lines = [f"{failing.size} of {result.passed.size} readings failed {check}, shape {result.shape}:"]
-    if failing.size > 1:
-        worst = result._worst(failing)
+    failures = result._failures
+    lines = [f"{failures.count} of {result.passed.size} readings failed {check}, shape {result.shape}:"]
+    if failures.count > 1:
+        worst = failures.worst
         ratio = float(result._ratio(worst))
         # Times a limit that a reading can lie within, and NaN is no distance.
         how_far = f", {ratio:.3g} times its limit" if result._at("limit", worst) > 0 and ratio == ratio else ""
         lines.append(f"  worst at {result._where(worst)}{how_far}: {describe(worst)}")
-    lines += [f"  at {result._where(flat)}: {describe(flat)}" for flat in failing[:FAILURES_SHOWN].tolist()]
-    if failing.size > FAILURES_SHOWN:
-        lines.append(f"  and {failing.size - FAILURES_SHOWN} more")
+    lines += [f"  at {result._where(flat)}: {describe(flat)}" for flat in failures.first]
+    if failures.count > FAILURES_SHOWN:
+        lines.append(f"  and {failures.count - FAILURES_SHOWN} more")
     return lines

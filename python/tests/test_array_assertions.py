@@ -1,10 +1,12 @@
 """assert_abs and assert_percent over arrays: the result when every reading passed, else how many failed, which worst, and where."""
 
 import unittest
+import unittest.mock
 
 from needed_packages import optional
 
 from tavrel8_math import AbsArrayResult, PercentArrayResult, assert_abs, assert_percent, check_abs, check_percent
+from tavrel8_math import _array_results
 
 numpy = optional("numpy")
 pandas = optional("pandas")
@@ -95,6 +97,21 @@ class ArrayAssertionsTest(unittest.TestCase):
                 self.assertTrue(said.startswith(f"  worst at {worst}" + (f", {ratio}:" if ratio else ":")), said)
         self.assertIsNone(check_abs([5.0, 5.01], 5.0, 0.05).worst)
         self.assertIsNone(check_abs([], 5.0, 0.05).worst)
+
+    def test_the_worst_and_the_first_failures_are_found_across_the_blocks_scanned(self):
+        draw = numpy.random.default_rng(3)
+        value = draw.choice([5.0, 5.2, 5.4, numpy.nan, 7.0], 1_000)  # equal ratios often: the first is the worst
+        limit = draw.choice([0.1, 0.3, 1.0, -1.0], 1_000)
+        with unittest.mock.patch.object(_array_results, "_SCAN_BLOCK", 7):
+            result = check_abs(value, 5.0, limit)
+            worst, shown = result.worst, repr(result)
+        failing = numpy.flatnonzero(~result.passed)
+        with numpy.errstate(invalid="ignore"):
+            ratios = numpy.nan_to_num(result.deviation / numpy.abs(limit), nan=-numpy.inf)[failing]
+        self.assertEqual(worst, (int(failing[numpy.argmax(ratios)]),))
+        self.assertEqual(shown, repr(check_abs(value, 5.0, limit)))  # as scanned in one block
+        self.assertIn(f"failed={failing.size}, ", shown)
+        self.assertIn(f"failing: at ({failing[0]},) ", shown)
 
     @unittest.skipIf(pandas is None, "pandas is not installed")
     def test_readings_of_a_labelled_series_are_named_by_their_labels(self):

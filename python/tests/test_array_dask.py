@@ -73,7 +73,7 @@ class DaskClusterTest(unittest.TestCase):
         self.assertEqual(partitioned.npartitions, PARTITIONS)
         meta = frame.iloc[:0].assign(**{name: pandas.Series(dtype=dtype) for name, dtype in CHECKED_COLUMNS.items()})
         with warnings.catch_warnings(), distributed.LocalCluster(
-                n_workers=WORKERS, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, \
+                n_workers=WORKERS, threads_per_worker=1, processes=True, dashboard_address=":0") as cluster, \
                 distributed.Client(cluster) as client:
             warnings.simplefilter("ignore", DeprecationWarning)  # the event loop's, from inside distributed
             on_cluster = partitioned.map_partitions(checked, meta=meta).compute()
