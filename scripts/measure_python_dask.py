@@ -13,17 +13,18 @@ beside this script.
 The readings (20,000,000 unless given: float64 around a few nominal values,
 a fixed seed) are made on the workers, partition by partition, and kept
 there (persist) before anything is timed, so that what is timed is the
-recipe's map_partitions over a frame the cluster holds, also kept on the
-workers: no transfer to this process. The single-process figure is the same
-function called once on the whole frame in this process: one array call,
-whose time alone is given too. Two functions: the recipe's, verdicts and percentages without texts;
-and the same with both texts as columns, which pandas keeps as one Python
-str per reading. Each cluster (LocalCluster, one thread per worker process)
-is started afresh in every round, the rounds interleaved; the script prints
-the medians in millions of readings per second and their ratio to the
-function in one process. --brief measures few readings in one round, to show that
-the script works; its figures are not the measurement. No figure is judged
-here.
+recipe's map_partitions over a frame the cluster holds, its result also
+kept on the workers: no transfer to this process. The single-process
+figure is the same function called once on the whole frame in this
+process: one array call, whose time alone is given too. Two functions: the
+recipe's, verdicts and percentages without texts; and the same with both
+texts as columns, which pandas keeps as one Python str per reading. Each
+cluster (LocalCluster, one thread per worker process) is started afresh in
+every round, the rounds interleaved; the script prints the medians in
+millions of readings per second and their ratio to the function in one
+process. --brief measures 1,000,000 readings on one cluster of 2 workers in
+one round, to show that the script works; its figures are not the
+measurement. No figure is judged here.
 """
 
 import argparse
@@ -120,7 +121,7 @@ def in_one_process(readings):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--brief", action="store_true", help="few readings in one round, to show that it runs")
+    parser.add_argument("--brief", action="store_true", help="few readings, one cluster, to show that it runs")
     parser.add_argument("--readings", type=int, default=20_000_000)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("library")
@@ -128,10 +129,11 @@ def main():
     options = parser.parse_args()
     os.environ[tavrel8_math.ENVIRONMENT_VARIABLE] = os.path.abspath(options.library)
     os.environ[tavrel8_math.COMPANION_ENVIRONMENT_VARIABLE] = os.path.abspath(options.companion)
-    readings, rounds = (1_200_000, 1) if options.brief else (options.readings, options.rounds)
+    # Brief: one cluster, of the fewest workers that share partitions.
+    readings, rounds, workers = (1_000_000, 1, (2,)) if options.brief else (options.readings, options.rounds, WORKERS)
 
     in_one_process(PARTITION_READINGS)  # loads the libraries, warms the allocator
-    places = ("check alone", "one process") + WORKERS
+    places = ("check alone", "one process") + workers
     times = {(name, where): [] for name in FUNCTIONS for where in places}
     for _ in range(rounds):
         for where in places[1:]:
@@ -145,13 +147,13 @@ def main():
           f"Python {sys.version.split()[0]}, dask {dask.__version__}, {os.cpu_count()} CPUs, "
           f"{len(os.sched_getaffinity(0))} allowed")
     print("| function | its check alone, one process | one process | "
-          + " | ".join(f"{count} worker{'s' * (count > 1)}" for count in WORKERS) + " |")
-    print("|---|---:|---:|" + "---:|" * len(WORKERS))
+          + " | ".join(f"{count} worker{'s' * (count > 1)}" for count in workers) + " |")
+    print("|---|---:|---:|" + "---:|" * len(workers))
     for name in FUNCTIONS:
         alone = statistics.median(times[(name, "one process")])
         cells = [f"{readings / statistics.median(times[(name, 'check alone')]) / MILLION:.1f} M/s",
                  f"{readings / alone / MILLION:.1f} M/s"]
-        for count in WORKERS:
+        for count in workers:
             rate = readings / statistics.median(times[(name, count)])
             cells.append(f"{rate / MILLION:.1f} M/s ({rate * alone / readings:.2f}×)")
         print(f"| {name} | " + " | ".join(cells) + " |")

@@ -72,13 +72,13 @@ class DaskClusterTest(unittest.TestCase):
         partitioned = dask_dataframe.from_pandas(frame, npartitions=PARTITIONS)
         self.assertEqual(partitioned.npartitions, PARTITIONS)
         meta = frame.iloc[:0].assign(**{name: pandas.Series(dtype=dtype) for name, dtype in CHECKED_COLUMNS.items()})
-        with warnings.catch_warnings(), distributed.LocalCluster(
-                n_workers=WORKERS, threads_per_worker=1, processes=True, dashboard_address=":0") as cluster, \
-                distributed.Client(cluster) as client:
+        with warnings.catch_warnings():
             warnings.simplefilter("ignore", DeprecationWarning)  # the event loop's, from inside distributed
-            on_cluster = partitioned.map_partitions(checked, meta=meta).compute()
-            states = client.run(worker_state)
-            pids = client.run(os.getpid)
+            with distributed.LocalCluster(n_workers=WORKERS, threads_per_worker=1, processes=True,
+                                          dashboard_address=":0") as cluster, distributed.Client(cluster) as client:
+                on_cluster = partitioned.map_partitions(checked, meta=meta).compute()
+                states = client.run(worker_state)
+                pids = client.run(os.getpid)
         self.assertEqual(len(set(pids.values()) - {os.getpid()}), WORKERS, "worker processes of their own")
         for worker, (library, named, companion_named) in states.items():
             with self.subTest(worker=worker):
