@@ -1,12 +1,14 @@
 """The checks over numpy arrays and array-likes, run by the companion library in one native call per check.
 
 Every argument becomes a float64 array once: a float64 array as it is,
-whatever its strides; any other real dtype converted. The arguments are
-broadcast as numpy broadcasts (numpy.broadcast_to views, whose repeated
-dimensions have stride 0), and the companion walks them by their byte
-strides, calling the library's own check for each reading, with the GIL
-released (ctypes releases it around every foreign call). Nothing is made per
-reading in Python.
+whatever its strides; any other real dtype, pandas' nullable ones included,
+converted. The arguments are broadcast as numpy broadcasts
+(numpy.broadcast_to views, whose repeated dimensions have stride 0), and the
+companion walks them by their byte strides, calling the library's own check
+for each reading, with the GIL released (ctypes releases it around every
+foreign call). Nothing is made per reading in Python, except where the
+readings are Python objects (a list of Decimal, say), each converted as a
+single number is.
 
 >>> check_abs([1.23456789, 99.0], 1.2345, 0.0001).passed
 array([ True, False])

@@ -78,8 +78,9 @@ def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArr
     broadcasts, and the result is an AbsArrayResult of arrays of that shape,
     true when it holds at least one reading and every one passed.
     """
-    # Floats and ints, the usual arguments, are converted without a call of
-    # as_double: 0.1 µs an argument, 5 % of the call.
+    # Floats and ints, the usual arguments, are converted here rather than by
+    # a call of as_double, which costs 0.06 µs an argument more (a call takes
+    # about 1 µs; scripts/measure_python_scalars.py).
     try:
         value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
         reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int

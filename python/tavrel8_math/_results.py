@@ -72,9 +72,9 @@ class PercentResult(_CheckResult):
 
 # The checks make a result for every call, so they write its fields straight
 # into its __dict__: the frozen dataclass's __init__ sets each field through
-# object.__setattr__, which cost 0.4 µs a result, a fifth of a check_abs
-# call, and more for the eight fields of check_percent. The object is the
-# same, equal to and hashed as one made by __init__.
+# object.__setattr__, 0.4 µs more for the five fields of an AbsResult (of a
+# check_abs call of about 1 µs) and more for the eight of a PercentResult.
+# The object is the same, equal to and hashed as one made by __init__.
 _new = object.__new__
 
 
