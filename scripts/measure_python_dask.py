@@ -15,14 +15,14 @@ a fixed seed) are made on the workers, partition by partition, and kept
 there (persist) before anything is timed, so that what is timed is the
 recipe's map_partitions over a frame the cluster holds, its result also
 kept on the workers: no transfer to this process. The single-process
-figure is the same function called once on the whole frame in this
-process: one array call, whose time alone is given too. Two functions: the
+figures are the same function called on the whole frame in this process,
+one array call: its first call, its second (warm), and the check alone. Two functions: the
 recipe's, verdicts and percentages without texts; and the same with both
 texts as columns, which pandas keeps as one Python str per reading. Each
 cluster (LocalCluster, one thread per worker process) is started afresh in
 every round, the rounds interleaved; the script prints the medians in
-millions of readings per second and their ratio to the function in one
-process. --brief measures 1,000,000 readings on one cluster of 2 workers in
+millions of readings per second, the clusters' against the function's warm
+call in one process. --brief measures 1,000,000 readings on one cluster of 2 workers in
 one round, to show that the script works; its figures are not the
 measurement. No figure is judged here.
 """
@@ -102,15 +102,21 @@ def on_cluster(workers, readings):
 
 
 def in_one_process(readings):
-    """Seconds of each function called once on all readings in this process, and of its check alone."""
+    """Seconds of each function called on all readings in this process: its first call, and its second, warm.
+
+    The first call copies the frame into memory fresh from the system,
+    which on some machines costs more than the checks (the second call gets
+    pages the first gave back); the check alone is timed warm, after both.
+    """
     partitions = sizes(readings)
     frame = pandas.concat([partition(index, size) for index, size in enumerate(partitions)], ignore_index=True)
     seconds = {}
     for name, function in FUNCTIONS.items():
-        start = time.perf_counter()
-        checked = function(frame)
-        seconds[name] = time.perf_counter() - start
-        del checked
+        for call in ("first call", "warm"):
+            start = time.perf_counter()
+            checked = function(frame)
+            seconds[(name, call)] = time.perf_counter() - start
+            del checked
         start = time.perf_counter()
         result = tavrel8_math.check_percent(frame["scale"], frame["nominal"], frame["volts"], LIMIT,
                                             texts=function is with_texts)
@@ -132,32 +138,33 @@ def main():
     # Brief: one cluster, of the fewest workers that share partitions.
     readings, rounds, workers = (1_000_000, 1, (2,)) if options.brief else (options.readings, options.rounds, WORKERS)
 
-    in_one_process(PARTITION_READINGS)  # loads the libraries, warms the allocator
-    places = ("check alone", "one process") + workers
-    times = {(name, where): [] for name in FUNCTIONS for where in places}
+    in_one_process(PARTITION_READINGS)  # loads the libraries
+    alone = ("check alone", "first call", "warm")
+    times = {(name, where): [] for name in FUNCTIONS for where in alone + workers}
     for _ in range(rounds):
-        for where in places[1:]:
-            seconds = in_one_process(readings) if where == "one process" else on_cluster(where, readings)
-            for name in FUNCTIONS:
-                times[(name, where)].append(seconds[name])
-                if where == "one process":
-                    times[(name, "check alone")].append(seconds[(name, "check alone")])
+        for where in ("one process",) + workers:
+            if where == "one process":
+                seconds = in_one_process(readings)
+                for key, taken in seconds.items():
+                    times[key].append(taken)
+            else:
+                for name, taken in on_cluster(where, readings).items():
+                    times[(name, where)].append(taken)
+
+    def rate(name, where):
+        return readings / statistics.median(times[(name, where)])
 
     print(f"{readings} readings in {len(sizes(readings))} partitions, medians of {rounds} rounds; "
           f"Python {sys.version.split()[0]}, dask {dask.__version__}, {os.cpu_count()} CPUs, "
-          f"{len(os.sched_getaffinity(0))} allowed")
-    print("| function | its check alone, one process | one process | "
+          f"{len(os.sched_getaffinity(0))} allowed; millions of readings per second, and against one process, warm")
+    print("| function | one process: check alone | first call | warm | "
           + " | ".join(f"{count} worker{'s' * (count > 1)}" for count in workers) + " |")
-    print("|---|---:|---:|" + "---:|" * len(workers))
+    print("|---|---:|---:|---:|" + "---:|" * len(workers))
     for name in FUNCTIONS:
-        alone = statistics.median(times[(name, "one process")])
-        cells = [f"{readings / statistics.median(times[(name, 'check alone')]) / MILLION:.1f} M/s",
-                 f"{readings / alone / MILLION:.1f} M/s"]
-        for count in workers:
-            rate = readings / statistics.median(times[(name, count)])
-            cells.append(f"{rate / MILLION:.1f} M/s ({rate * alone / readings:.2f}×)")
+        cells = [f"{rate(name, where) / MILLION:.1f}" for where in alone]
+        cells += [f"{rate(name, count) / MILLION:.1f} ({rate(name, count) / rate(name, 'warm'):.2f}×)"
+                  for count in workers]
         print(f"| {name} | " + " | ".join(cells) + " |")
-
 
 if __name__ == "__main__":
     main()
