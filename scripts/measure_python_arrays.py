@@ -24,13 +24,24 @@ a fixed seed), in interleaved rounds, it times for each check:
     bytes a reading; a single limit's text is written once), each filled
     once, per reading; the array path pays it too, as every result is new
     memory;
-and prints the medians and their ratios. --brief measures fewer readings in
-fewer rounds, to show that the script works; its figures are not the
-measurement. No figure is judged here.
+and prints the medians and their ratios. These are warm figures: each check
+has run on the same readings before, so its outputs' memory comes from
+pages the process has had.
+
+Then the first call: in a fresh process for each check, on 10,000,000
+readings of the same kind, after one check of a single reading has loaded
+the libraries, the time of the first array call and how much the process's
+peak resident memory grew during it, the medians of a few processes per
+check, interleaved: check_abs, check_percent, and check_percent with
+texts=False.
+
+--brief measures fewer readings in fewer rounds, to show that the script
+works; its figures are not the measurement. No figure is judged here.
 """
 
 import argparse
 import os
+import resource
 import statistics
 import subprocess
 import sys
@@ -54,6 +65,19 @@ SCALE, PERCENT_LIMIT = 10.0, 1.5
 NANOSECONDS = 1e9
 # Passes of library_loop per round: its first pass or two run slower.
 LOOP_PASSES = 3
+# The first call: readings and fresh processes per check, for the
+# measurement and the brief run.
+FIRST_CALL_SIZES = {False: (10_000_000, 5), True: (200_000, 1)}
+MEBIBYTE = 1024 * 1024
+# ru_maxrss is in kibibytes on Linux.
+MAXRSS_UNIT = 1024
+FIRST_CALLS = {
+    # name: the check of the readings
+    "absolute": lambda readings: tavrel8_math.check_abs(readings, REFERENCE, ABS_LIMIT),
+    "percentage, both texts": lambda readings: tavrel8_math.check_percent(SCALE, REFERENCE, readings, PERCENT_LIMIT),
+    "percentage, texts=False": lambda readings: tavrel8_math.check_percent(SCALE, REFERENCE, readings, PERCENT_LIMIT,
+                                                                           texts=False),
+}
 
 
 def compile_loop(folder):
@@ -97,14 +121,48 @@ def loop_time(check, arguments, subsample):
     return (time.perf_counter() - start) * NANOSECONDS / subsample
 
 
+def first_call(name, count):
+    """In this fresh process: seconds of the first call of check name on count readings, and MiB of peak growth."""
+    readings = numpy.random.default_rng(SEED).normal(REFERENCE, SPREAD, count)
+    FIRST_CALLS[name](readings[:1])  # loads the libraries
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    start = time.perf_counter()
+    FIRST_CALLS[name](readings)
+    seconds = time.perf_counter() - start
+    grown = (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before) * MAXRSS_UNIT / MEBIBYTE
+    print(seconds, grown)
+
+
+def first_calls(options):
+    """The medians of first_call in fresh processes, each check in turn, as a table."""
+    count, processes = FIRST_CALL_SIZES[options.brief]
+    figures = {name: [] for name in FIRST_CALLS}
+    for _ in range(processes):
+        for name in FIRST_CALLS:
+            completed = subprocess.run([sys.executable, os.path.abspath(__file__), "--first-call", name, str(count),
+                                        options.library, options.companion], check=True, capture_output=True, text=True)
+            figures[name].append([float(word) for word in completed.stdout.split()])
+    print(f"\nThe first call on {count} readings in a fresh process, medians of {processes} processes per check")
+    print("| check | first call | per reading | peak memory grown |")
+    print("|---|---:|---:|---:|")
+    for name, measured in figures.items():
+        seconds = statistics.median(seconds for seconds, _ in measured)
+        grown = statistics.median(grown for _, grown in measured)
+        print(f"| {name} | {seconds:.3f} s | {seconds * NANOSECONDS / count:.1f} ns | +{grown:.0f} MiB |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--brief", action="store_true", help="few readings and rounds, to show that it runs")
+    parser.add_argument("--first-call", nargs=2, metavar=("CHECK", "COUNT"), help=argparse.SUPPRESS)
     parser.add_argument("library")
     parser.add_argument("companion")
     options = parser.parse_args()
     os.environ[tavrel8_math.ENVIRONMENT_VARIABLE] = options.library
     os.environ[tavrel8_math.COMPANION_ENVIRONMENT_VARIABLE] = options.companion
+    if options.first_call:
+        first_call(options.first_call[0], int(options.first_call[1]))
+        return
 
     count, rounds, subsample = SIZES[options.brief]
     readings = numpy.random.default_rng(SEED).normal(REFERENCE, SPREAD, count)
@@ -129,7 +187,7 @@ def main():
                 times[name]["touch"].append(first_touch_time(outputs, count))
                 times[name]["loop"].append(loop_time(check, arguments, subsample))
 
-    print(f"{count} float64 readings, one reference and limit; medians of {rounds} interleaved rounds, "
+    print(f"{count} float64 readings, one reference and limit; medians of {rounds} interleaved rounds, warm, "
           f"the Python loop on {subsample} of them; ns per reading")
     print(f"Python {sys.version.split()[0]} ({sys.executable}), numpy {numpy.__version__}")
     print("| check | Python loop | array path | library alone | outputs' first touch | array / library "
@@ -140,6 +198,7 @@ def main():
                                        for kind in ("loop", "array", "library", "touch"))
         print(f"| {name} | {loop:.0f} ns | {array:.1f} ns | {library:.1f} ns | {touch:.1f} ns | "
               f"{array / library:.2f}× | {loop / array:.0f}× |")
+    first_calls(options)
 
 
 if __name__ == "__main__":

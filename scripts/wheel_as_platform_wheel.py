@@ -3,18 +3,21 @@
 Marks a wheel that setuptools built as pure Python (the module is) as the
 platform wheel it is, since it carries native libraries: Root-Is-Purelib
 false in its WHEEL file, and that file's hash and size in RECORD to match.
-The wheel is rewritten in place with its entries in their order.
+The wheel is rewritten in place with its entries in their order, and
+left readable by all.
 """
 
 import base64
 import hashlib
 import os
+import stat
 import sys
 import tempfile
 import zipfile
 
 PURE = b"Root-Is-Purelib: true\n"
 PLATFORM = b"Root-Is-Purelib: false\n"
+READABLE_BY_ALL = stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH
 
 
 def record_line(name: str, data: bytes) -> bytes:
@@ -57,6 +60,9 @@ def main(wheel: str) -> None:
         with zipfile.ZipFile(temporary, "w") as marked_wheel:
             for info, data in final:
                 marked_wheel.writestr(info, data)
+        # mkstemp makes the file readable by its owner alone; the wheel is
+        # for others to install.
+        os.chmod(temporary, stat.S_IMODE(os.stat(wheel).st_mode) | READABLE_BY_ALL)
         os.replace(temporary, wheel)
     except BaseException:
         os.unlink(temporary)

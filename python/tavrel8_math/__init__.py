@@ -47,8 +47,10 @@ __all__ = [
     "ENVIRONMENT_VARIABLE", "COMPANION_ENVIRONMENT_VARIABLE",
 ]
 # The package's own version, apart from the library's 1.0.0: 2.0 made the
-# results objects whose truth is the verdict, 2.1 added arrays.
-__version__ = "2.1.0"
+# results objects whose truth is the verdict, 2.1 added arrays, 2.2 pandas'
+# nullable columns, lists of Decimal, the worst reading and checks without
+# texts.
+__version__ = "2.2.0"
 
 for _public in (AbsResult, PercentResult, AbsArrayResult, PercentArrayResult, LibraryNotFoundError):
     _public.__module__ = __name__

@@ -1,31 +1,133 @@
 """What the checks return for arrays: immutable results of numpy arrays, true when every reading passed.
 
-numpy is not imported here: the results only hold arrays the array path
-made, so that the scalar checks, which name these classes, work without it.
+numpy is not imported at the top: the results only hold arrays the array
+path made, so that the scalar checks, which name these classes, work
+without it; what needs numpy's functions imports it there.
 """
 
 import dataclasses
-from typing import Any, Tuple
+import functools
+from typing import Any, Callable, List, NamedTuple, Optional, Sequence, Tuple
+
+# How many failing readings a repr or an assertion message shows: enough to
+# see a pattern, few enough to read.
+FAILURES_SHOWN = 5
+# Readings scanned at a time for the failing ones: the scan's memory is a few
+# arrays of this many elements.
+_SCAN_BLOCK = 1 << 20
+
+
+class _Failures(NamedTuple):
+    """The failing readings of an array result, by their flat (C-order) indices."""
+
+    count: int
+    first: List[int]  # at most FAILURES_SHOWN, in order
+    worst: Optional[int]  # None when none failed
+
+
+def position_of(flat: int, shape: Sequence[int]) -> Tuple[int, ...]:
+    """The index tuple of element flat of a C-ordered array of shape."""
+    position = []
+    for length in reversed(shape):
+        flat, index = divmod(flat, length)
+        position.append(index)
+    return tuple(position[::-1])
 
 
 class _ArrayResult:
-    """The behaviour both array results share: the truth of all their readings, and a short repr."""
+    """The behaviour both array results share: the truth of all their readings, and which failed worst."""
 
     __slots__ = ()
     passed: Any
+    limit: Any
+    #: The pandas index whose labels name the readings in messages beside
+    #: their positions, or None; the array path sets it from the arguments.
+    _labels: Any = None
+    #: The field whose magnitude ÷ limit ranks the failing readings.
+    _excess: str
+    #: The fields a failing reading shows in the repr, beside its position.
+    _shown: Tuple[str, ...]
 
     @property
     def shape(self) -> Tuple[int, ...]:
         """The shape the arguments broadcast to, which every field has."""
         return tuple(self.passed.shape)
 
+    @property
+    def worst(self) -> Optional[Tuple[int, ...]]:
+        """The position of the failing reading farthest outside its limit relative to that limit; None if none failed.
+
+        Readings are ranked by deviation ÷ |limit| (check_abs) or
+        |percentage| ÷ |limit| (check_percent), a zero limit making it
+        infinite. One whose ratio is NaN (a NaN reading, reference or limit)
+        ranks below every other; of equal ratios the first in C order is the
+        worst.
+        """
+        worst = self._failures.worst
+        return None if worst is None else position_of(worst, self.shape)
+
     def __bool__(self) -> bool:
         # An empty result checked nothing, so it proves nothing.
         return self.passed.size > 0 and bool(self.passed.all())
 
     def __repr__(self) -> str:
-        passed = int(self.passed.sum())
-        return f"{type(self).__name__}(shape={self.shape}, passed={passed}, failed={self.passed.size - passed})"
+        failures = self._failures
+        text = f"{type(self).__name__}(shape={self.shape}, passed={self.passed.size - failures.count}, " \
+               f"failed={failures.count}"
+        if failures.count > 1:
+            text += f", worst: {self._figures(failures.worst)}"
+        if failures.count > 0:
+            text += ", failing: " + "; ".join(self._figures(flat) for flat in failures.first)
+        if failures.count > FAILURES_SHOWN:
+            text += f" and {failures.count - FAILURES_SHOWN} more"
+        return text + ")"
+
+    @functools.cached_property
+    def _failures(self) -> "_Failures":
+        """How many readings failed, the first few and the worst, found once (the fields never change).
+
+        The readings are scanned in blocks, so that a repr or a message
+        takes memory for a block, not for every failing reading.
+        """
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        passed = self.passed.reshape(-1)  # C-contiguous: a view
+        count, first, worst, worst_ratio = 0, [], None, -numpy.inf
+        for start in range(0, passed.size, _SCAN_BLOCK):
+            failing = numpy.flatnonzero(~passed[start:start + _SCAN_BLOCK]) + start
+            if failing.size == 0:
+                continue
+            count += failing.size
+            first += failing[:FAILURES_SHOWN - len(first)].tolist()
+            ratios = self._ratio(failing)
+            ratios[numpy.isnan(ratios)] = -numpy.inf
+            block_worst = int(numpy.argmax(ratios))
+            if worst is None or ratios[block_worst] > worst_ratio:
+                worst, worst_ratio = int(failing[block_worst]), ratios[block_worst]
+        return _Failures(count, first, worst)
+
+    def _at(self, name: str, flat: Any) -> Any:
+        """Field name at the flat index or indices flat: broadcast inputs are read where they lie, not copied."""
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        return getattr(self, name)[numpy.unravel_index(flat, self.shape)]
+
+    def _ratio(self, flat: Any) -> Any:
+        """|excess field| ÷ |limit| at flat, in IEEE arithmetic: a zero limit gives an infinity or NaN."""
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        with numpy.errstate(divide="ignore", invalid="ignore"):
+            return numpy.abs(self._at(self._excess, flat)) / numpy.abs(self._at("limit", flat))
+
+    def _where(self, flat: int) -> str:
+        """Reading flat's position, after its index label if the readings have labels: "'ch2' (1,)"."""
+        position = position_of(flat, self.shape)
+        return str(position) if self._labels is None else f"{self._labels[flat]!r} {position}"
+
+    def _figures(self, flat: int) -> str:
+        """Reading flat for the repr: where it is, and its value and result."""
+        figures = " ".join(f"{name}={self._at(name, flat).item()!r}" for name in self._shown)
+        return f"at {self._where(flat)} {figures}"
 
 
 @dataclasses.dataclass(frozen=True, eq=False, repr=False)
@@ -36,7 +138,8 @@ class AbsArrayResult(_ArrayResult):
     float64 arrays checked, broadcast (views, not copies: of the caller's
     array when it was float64 already); deviation is float64. The result is
     true when it holds at least one reading and every one passed; results
-    compare by identity, as arrays have no single truth for ==.
+    compare by identity, as arrays have no single truth for ==. The repr
+    gives the counts, the worst failing reading and the first five.
     """
 
     passed: Any
@@ -45,6 +148,9 @@ class AbsArrayResult(_ArrayResult):
     limit: Any
     #: |rounded value - rounded reference| for each reading, whatever the verdict.
     deviation: Any
+
+    _excess = "deviation"
+    _shown = ("value", "deviation")
 
 
 @dataclasses.dataclass(frozen=True, eq=False, repr=False)
@@ -55,9 +161,9 @@ class PercentArrayResult(_ArrayResult):
     the float64 arrays checked, broadcast; limit_text and deviation_text are
     str arrays of dtype "<U9" with the library's texts, leading blanks
     included (the limit text depends on the limit alone: where the limit is
-    broadcast, its text is written once and broadcast the same way);
-    percentage is float64. True when it holds at least one reading and every
-    one passed.
+    broadcast, its text is written once and broadcast the same way), or
+    None when the check was asked for no texts; percentage is float64. True
+    when it holds at least one reading and every one passed.
     """
 
     passed: Any
@@ -65,9 +171,35 @@ class PercentArrayResult(_ArrayResult):
     reference: Any
     value: Any
     limit: Any
-    #: The limit rounded to two significant digits, right-aligned for a report.
+    #: The limit rounded to two significant digits, right-aligned for a report (or None).
     limit_text: Any
-    #: The deviation rounded as the check compares it, right-aligned.
+    #: The deviation rounded as the check compares it, right-aligned (or None).
     deviation_text: Any
     #: (value - reference) × 100 / scale in IEEE arithmetic, unrounded.
     percentage: Any
+
+    _excess = "percentage"
+
+    @property
+    def _shown(self) -> Tuple[str, ...]:  # type: ignore[override]
+        return ("value", "percentage") if self.deviation_text is None else ("value", "deviation_text", "limit_text")
+
+
+def failure_lines(result: _ArrayResult, check: str, describe: Callable[[int], str]) -> List[str]:
+    """An assertion message's lines for result: the counts, the worst reading, the first five failing.
+
+    describe(flat) tells what failed of reading flat.
+    """
+    # pylint: disable=protected-access
+    failures = result._failures
+    lines = [f"{failures.count} of {result.passed.size} readings failed {check}, shape {result.shape}:"]
+    if failures.count > 1:
+        worst = failures.worst
+        ratio = float(result._ratio(worst))
+        # Times a limit that a reading can lie within, and NaN is no distance.
+        how_far = f", {ratio:.3g} times its limit" if result._at("limit", worst) > 0 and ratio == ratio else ""
+        lines.append(f"  worst at {result._where(worst)}{how_far}: {describe(worst)}")
+    lines += [f"  at {result._where(flat)}: {describe(flat)}" for flat in failures.first]
+    if failures.count > FAILURES_SHOWN:
+        lines.append(f"  and {failures.count - FAILURES_SHOWN} more")
+    return lines

@@ -1,12 +1,14 @@
 """The checks over numpy arrays and array-likes, run by the companion library in one native call per check.
 
 Every argument becomes a float64 array once: a float64 array as it is,
-whatever its strides; any other real dtype converted. The arguments are
-broadcast as numpy broadcasts (numpy.broadcast_to views, whose repeated
-dimensions have stride 0), and the companion walks them by their byte
-strides, calling the library's own check for each reading, with the GIL
-released (ctypes releases it around every foreign call). Nothing is made per
-reading in Python.
+whatever its strides; any other real dtype, pandas' nullable ones included,
+converted. The arguments are broadcast as numpy broadcasts
+(numpy.broadcast_to views, whose repeated dimensions have stride 0), and the
+companion walks them by their byte strides, calling the library's own check
+for each reading, with the GIL released (ctypes releases it around every
+foreign call). Nothing is made per reading in Python, except where the
+readings are Python objects (a list of Decimal, say), each converted as a
+single number is.
 
 >>> check_abs([1.23456789, 99.0], 1.2345, 0.0001).passed
 array([ True, False])
@@ -45,7 +47,10 @@ def _as_float64(name: str, argument: Any) -> Any:
     of float64 is returned as it is; integers become the nearest double, as
     float() of a Python int does; other floats are widened, or for long
     double rounded, to the nearest double, and a finite long double beyond
-    the range of a double is an OverflowError.
+    the range of a double is an OverflowError. pandas' nullable columns
+    (Float64, Int64 and the like) are read with pd.NA as NaN; an array of
+    Python objects (a list of Decimal or Fraction, say) is converted one
+    element at a time, as a single number is.
     """
     try:
         return numpy.asarray(as_double(name, argument))
@@ -54,13 +59,43 @@ def _as_float64(name: str, argument: Any) -> Any:
     if isinstance(argument, numpy.ma.MaskedArray):
         # numpy.asarray would drop the mask and check the hidden readings.
         raise TypeError(f"{name} is a masked array: fill or compress it first, as the checks see every element")
+    given = getattr(argument, "dtype", None)
+    if given is not None and not isinstance(given, numpy.dtype):
+        return _pandas_column(name, argument, given)
     try:
         array = numpy.asarray(argument)
     except (TypeError, ValueError) as error:  # ragged nested lists, say
         raise TypeError(f"{name} cannot be read as an array of real numbers: {error}") from None
+    if array.dtype == numpy.object_:
+        return _objects_as_float64(name, array)
+    return _real_as_float64(name, array, array.dtype)
+
+
+def _pandas_column(name: str, argument: Any, given: Any) -> Any:
+    """A pandas Series, Index or array of an extension dtype (given), as float64.
+
+    Its own to_numpy converts the real ones (Float64, Int64, UInt8, ...):
+    each number as float() converts it, and pd.NA, a missing reading, as
+    NaN, which fails. Others (category, sparse) are read as numpy reads
+    them; whatever is not real numbers is refused under the user's dtype
+    (boolean, string), not numpy's object.
+    """
+    if getattr(given, "kind", None) in _REAL_KINDS:
+        return argument.to_numpy(dtype=numpy.float64, na_value=numpy.nan)
+    try:
+        array = numpy.asarray(argument)
+    except (TypeError, ValueError):
+        array = None
+    if array is None or array.dtype.kind not in _REAL_KINDS:
+        raise TypeError(f"{name} must be an array of real numbers, not of dtype {given}")
+    return _real_as_float64(name, array, given)
+
+
+def _real_as_float64(name: str, array: Any, given: Any) -> Any:
+    """An array of numpy's dtypes as float64, or a TypeError that names the dtype given."""
     dtype = array.dtype
     if dtype.kind not in _REAL_KINDS:
-        raise TypeError(f"{name} must be an array of real numbers, not of dtype {dtype}")
+        raise TypeError(f"{name} must be an array of real numbers, not of dtype {given}")
     if dtype == numpy.float64:  # native byte order: the companion reads it as it is
         return array
     with numpy.errstate(over="ignore"):  # a long double beyond the range, refused below
@@ -68,6 +103,24 @@ def _as_float64(name: str, argument: Any) -> Any:
     if dtype.kind == "f" and dtype.itemsize > converted.dtype.itemsize:
         if numpy.any(numpy.isinf(converted) & ~numpy.isinf(array)):
             raise OverflowError(f"{name} holds a number beyond the range of a double")
+    return converted
+
+
+def _objects_as_float64(name: str, array: Any) -> Any:
+    """An array of Python objects as float64, each element converted as as_double converts a single number.
+
+    An element that is no real number raises the error as_double raises
+    for it, which says where it is.
+    """
+    converted = numpy.empty(array.shape, numpy.float64)
+    flat = converted.reshape(-1)
+    for index, element in enumerate(array.flat):
+        try:
+            flat[index] = as_double(name, element)
+        except (TypeError, ValueError, OverflowError) as error:
+            position = tuple(int(i) for i in numpy.unravel_index(index, array.shape))
+            refusal = TypeError if isinstance(error, TypeError) else type(error)  # an ArrayArgument too
+            raise refusal(f"{error}, at {position} of its array of dtype object") from None
     return converted
 
 
@@ -164,23 +217,54 @@ def _repeated_limit_texts(shape: Tuple[int, ...], limit: Any) -> Any:
     return numpy.broadcast_to(texts, shape)
 
 
+def _labels(shape: Tuple[int, ...], arguments: Sequence[Any]) -> Any:
+    """The pandas index of the first argument whose labels name the readings, or None.
+
+    Only a one-dimensional check has them: its readings are the elements of
+    a Series (a DataFrame column) of as many elements, whose index is not
+    the default 0, 1, 2, ... (labels equal to the positions add nothing).
+    The readings are checked by position, as numpy arrays are, whatever the
+    labels.
+    """
+    if len(shape) != 1:
+        return None
+    for argument in arguments:
+        index = getattr(argument, "index", None)
+        if index is None or not type(index).__module__.startswith("pandas") or len(index) != shape[0]:
+            continue
+        default = type(index).__name__ == "RangeIndex" and index.start == 0 and index.step == 1
+        if not default:
+            return index
+    return None
+
+
+def _labelled(result: Any, labels: Any) -> Any:
+    if labels is not None:
+        object.__setattr__(result, "_labels", labels)
+    return result
+
+
 def check_abs(value: Any, reference: Any, limit: Any) -> AbsArrayResult:
     """check_abs for arguments of which at least one is an array."""
     shape, inputs = _broadcast(("value", "reference", "limit"), (value, reference, limit))
     passed, deviation = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
     _finish(run_abs(shape, inputs, passed, deviation), (passed, deviation))
-    return AbsArrayResult(passed, *inputs, deviation)
+    return _labelled(AbsArrayResult(passed, *inputs, deviation), _labels(shape, (value, reference, limit)))
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> PercentArrayResult:
-    """check_percent for arguments of which at least one is an array."""
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, texts: bool = True) -> PercentArrayResult:
+    """check_percent for arguments of which at least one is an array; without texts when texts is false."""
     shape, inputs = _broadcast(("scale", "reference", "value", "limit"), (scale, reference, value, limit))
     passed, percentage = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
-    repeated_limit_text = _repeated_limit_texts(shape, inputs[3])
-    # The check writes the limit texts only where they are not repeated.
-    limit_text = _empty_texts(shape) if repeated_limit_text is None else None
-    deviation_text = _empty_texts(shape)
+    if texts:
+        repeated_limit_text = _repeated_limit_texts(shape, inputs[3])
+        # The check writes the limit texts only where they are not repeated.
+        limit_text = _empty_texts(shape) if repeated_limit_text is None else None
+        deviation_text = _empty_texts(shape)
+    else:
+        repeated_limit_text = limit_text = deviation_text = None
     written = [output for output in (passed, percentage, limit_text, deviation_text) if output is not None]
     _finish(run_percent(shape, inputs, passed, percentage, limit_text, deviation_text), written)
-    return PercentArrayResult(passed, *inputs, repeated_limit_text if limit_text is None else limit_text,
-                              deviation_text, percentage)
+    result = PercentArrayResult(passed, *inputs, repeated_limit_text if limit_text is None else limit_text,
+                                deviation_text, percentage)
+    return _labelled(result, _labels(shape, (value, reference, limit, scale)))

@@ -1,50 +1,36 @@
 """The checks as assertions for tests: an AssertionError that tells the numbers, or the result."""
 
-from typing import Any, List, Union
+from typing import Any, List, Optional, Union
 
-from ._array_results import AbsArrayResult, PercentArrayResult
+from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines, position_of
 from ._checks import check_abs, check_percent
 from ._results import AbsResult, PercentResult
-
-# How many failed readings of an array a message shows: enough to see a
-# pattern, few enough to read.
-_FAILURES_SHOWN = 5
 
 
 def _abs_failure(value: float, reference: float, limit: float, deviation: float) -> str:
     return f"value {value!r} is not within limit {limit!r} of reference {reference!r}: deviation {deviation!r}"
 
 
-def _percent_failure(scale: float, reference: float, value: float, limit: float, limit_text: str,
-                     deviation_text: str, percentage: float) -> str:
-    return (f"value {value!r} is not within limit {limit!r}% of scale {scale!r} of reference {reference!r}: "
-            f"deviation_text {deviation_text!r}, limit_text {limit_text!r} (percentage {percentage!r})")
+def _percent_failure(scale: float, reference: float, value: float, limit: float, limit_text: Optional[str],
+                     deviation_text: Optional[str], percentage: float) -> str:
+    beginning = f"value {value!r} is not within limit {limit!r}% of scale {scale!r} of reference {reference!r}: "
+    if deviation_text is None:  # checked without texts
+        return beginning + f"percentage {percentage!r}"
+    return beginning + f"deviation_text {deviation_text!r}, limit_text {limit_text!r} (percentage {percentage!r})"
 
 
 def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str, fields: List[str],
                    failure: Any) -> str:
-    """How many readings of result failed out of how many, and the first few with their positions."""
-    passed = result.passed
-    if passed.size == 0:
+    """How many readings of result failed out of how many, the worst, and the first few with their positions."""
+    if result.passed.size == 0:
         return f"no reading was checked: the arguments of {check} broadcast to the empty shape {result.shape}"
-    failed = (~passed).ravel().nonzero()[0]
-    lines = [f"{len(failed)} of {passed.size} readings failed {check}, shape {result.shape}:"]
-    for flat in failed[:_FAILURES_SHOWN].tolist():
-        position = tuple(int(index) for index in _position(flat, result.shape))
-        numbers = [getattr(result, field)[position].item() for field in fields]
-        lines.append(f"  at {position}: {failure(*numbers)}")
-    if len(failed) > _FAILURES_SHOWN:
-        lines.append(f"  and {len(failed) - _FAILURES_SHOWN} more")
-    return "\n".join(lines)
 
+    def describe(flat: int) -> str:
+        position = position_of(flat, result.shape)
+        return failure(*(None if getattr(result, field) is None else getattr(result, field)[position].item()
+                         for field in fields))
 
-def _position(flat: int, shape: Any) -> List[int]:
-    """The index tuple of element flat of a C-ordered array of shape."""
-    position = []
-    for length in reversed(shape):
-        flat, index = divmod(flat, length)
-        position.append(index)
-    return position[::-1]
+    return "\n".join(failure_lines(result, check, describe))
 
 
 def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
@@ -56,8 +42,10 @@ def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsAr
     AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0
 
     For arrays it passes when every reading passed and there is at least
-    one; the error tells how many failed out of how many and the first few
-    with their positions, or that no reading was checked.
+    one; the error tells how many failed out of how many, the worst (the
+    farthest outside its limit, relative to the limit) and the first five,
+    each with its position (and its label, for a pandas Series), or that no
+    reading was checked.
     """
     __tracebackhide__ = True  # pytest shows the caller's line, not this one
     result = check_abs(value, reference, limit)
@@ -69,7 +57,8 @@ def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsAr
     return result
 
 
-def assert_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[PercentResult, PercentArrayResult]:
+def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
+                   texts: bool = True) -> Union[PercentResult, PercentArrayResult]:
     """check_percent's result if it passed, else AssertionError with the inputs and both texts.
 
     >>> assert_percent(10, 5, 6.56, 15)
@@ -79,9 +68,11 @@ def assert_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[
 limit_text '    15' (percentage 15.599999999999998)
 
     For arrays, as assert_abs: every reading must pass, and there must be one.
+    texts=False checks without texts, as check_percent does; the message
+    then gives the percentage alone.
     """
     __tracebackhide__ = True
-    result = check_percent(scale, reference, value, limit)
+    result = check_percent(scale, reference, value, limit, texts=texts)
     if not result:
         if isinstance(result, PercentArrayResult):
             raise AssertionError(_array_message(

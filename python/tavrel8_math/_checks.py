@@ -8,16 +8,18 @@ so that single numbers pay nothing for arrays.
 
 import ctypes
 from types import ModuleType
-from typing import Any, Union
+from typing import Any, Tuple, Union
 
 from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
 from ._doubles import ArrayArgument, as_double, ieee_divide
-from ._results import AbsResult, PercentResult
+from ._results import AbsResult, PercentResult, abs_result, percent_result
 
 # TAVREL8_MATH_TEXT_CAPACITY of the C header: room for any text the
-# percentage check writes, terminator included.
+# percentage check writes, terminator included. A buffer made from the array
+# type costs a quarter of ctypes.create_string_buffer's 0.16 µs.
 _TEXT_CAPACITY = 16
+_TextBuffer = ctypes.c_char * _TEXT_CAPACITY
 # The percentage's factor: hundredths of the scale.
 _PERCENT = 100.0
 
@@ -35,6 +37,12 @@ def abs_exceeds(value: float, reference: float, limit: float) -> bool:
 def percent_exceeds(scale: float, reference: float, value: float, limit: float) -> bool:
     """The percentage check's verdict alone, for doubles."""
     return _native.library().percentage(scale, reference, value, limit, None, None) != 0
+
+
+def _name_the_overflow(*arguments: Tuple[str, Any]) -> None:
+    """Raises as_double's OverflowError, which names the argument, for the first of arguments beyond the range."""
+    for name, number in arguments:
+        as_double(name, number)
 
 
 def _array_path(array: ArrayArgument) -> ModuleType:
@@ -70,17 +78,27 @@ def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArr
     broadcasts, and the result is an AbsArrayResult of arrays of that shape,
     true when it holds at least one reading and every one passed.
     """
+    # Floats and ints, the usual arguments, are converted here rather than by
+    # a call of as_double, which costs 0.06 µs an argument more (a call takes
+    # about 1 µs; scripts/measure_python_scalars.py).
     try:
-        value_, reference_, limit_ = as_double("value", value), as_double("reference", reference), as_double("limit", limit)
+        value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
+        reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
+                      else as_double("reference", reference))
+        limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
     except ArrayArgument as array:
         return _array_path(array).check_abs(value, reference, limit)
+    except OverflowError:  # an int beyond the range of a double: as_double says which
+        _name_the_overflow(("value", value), ("reference", reference), ("limit", limit))
+        raise
     deviation = ctypes.c_double()
     exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_,
                                                                      ctypes.byref(deviation))
-    return AbsResult(passed=exceeds == 0, value=value_, reference=reference_, limit=limit_, deviation=deviation.value)
+    return abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[PercentResult, PercentArrayResult]:
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
+                  texts: bool = True) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
     The limit is rounded to two significant digits and the deviation
@@ -102,16 +120,31 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any) -> Union[P
     Any argument may be a numpy array or an array-like, broadcast as numpy
     broadcasts; the result is then a PercentArrayResult of arrays of that
     shape, its texts str arrays of dtype "<U9".
+
+    texts=False asks for the verdict and the percentage alone: the library
+    writes no text, and limit_text and deviation_text are None. For arrays
+    it saves the two text arrays, 36 bytes a reading each.
     """
-    try:
-        scale_, reference_ = as_double("scale", scale), as_double("reference", reference)
-        value_, limit_ = as_double("value", value), as_double("limit", limit)
+    try:  # as in check_abs
+        scale_ = scale if type(scale) is float else float(scale) if type(scale) is int else as_double("scale", scale)
+        reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
+                      else as_double("reference", reference))
+        value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
+        limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
     except ArrayArgument as array:
-        return _array_path(array).check_percent(scale, reference, value, limit)
-    limit_text = ctypes.create_string_buffer(_TEXT_CAPACITY)
-    deviation_text = ctypes.create_string_buffer(_TEXT_CAPACITY)
-    exceeds = (_native.loaded_library or _native.library()).percentage(scale_, reference_, value_, limit_, limit_text,
-                                                                       deviation_text)
-    return PercentResult(passed=exceeds == 0, scale=scale_, reference=reference_, value=value_, limit=limit_,
-                         limit_text=limit_text.value.decode("ascii"), deviation_text=deviation_text.value.decode("ascii"),
-                         percentage=ieee_divide((value_ - reference_) * _PERCENT, scale_))
+        return _array_path(array).check_percent(scale, reference, value, limit, texts=texts)
+    except OverflowError:
+        _name_the_overflow(("scale", scale), ("reference", reference), ("value", value), ("limit", limit))
+        raise
+    try:
+        percentage = ((value_ - reference_) * _PERCENT) / scale_
+    except ZeroDivisionError:
+        percentage = ieee_divide((value_ - reference_) * _PERCENT, scale_)
+    percentage_check = (_native.loaded_library or _native.library()).percentage
+    if not texts:
+        exceeds = percentage_check(scale_, reference_, value_, limit_, None, None)
+        return percent_result(exceeds == 0, scale_, reference_, value_, limit_, None, None, percentage)
+    limit_text, deviation_text = _TextBuffer(), _TextBuffer()
+    exceeds = percentage_check(scale_, reference_, value_, limit_, limit_text, deviation_text)
+    return percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode("ascii"),
+                          deviation_text.value.decode("ascii"), percentage)

@@ -31,17 +31,29 @@ def _is_array_like(number: Any) -> bool:
     return True
 
 
+def _is_missing_reading(number: Any) -> bool:
+    """Is number pandas' missing value pd.NA, which a nullable column holds for a reading it lacks?"""
+    number_type = type(number)
+    return number_type.__name__ == "NAType" and number_type.__module__.startswith("pandas")
+
+
 def as_double(name: str, number: Any) -> float:
     """number as a double, or an error that names the argument name.
 
     Any real number is taken: float, int, Fraction, Decimal, numpy's scalars
-    and 0-d arrays. Refused: text, booleans, complex numbers (TypeError), and
-    a finite number beyond the range of a double (OverflowError), which
-    float() would make an infinity. Arrays of one or more dimensions, lists,
+    and 0-d arrays; pandas' pd.NA, a missing reading, is NaN. Refused: text,
+    booleans, complex numbers (TypeError), and a finite number beyond the
+    range of a double (OverflowError), which float() would make an infinity. Arrays of one or more dimensions, lists,
     tuples and buffers raise ArrayArgument, a TypeError.
     """
-    if type(number) is float:  # the usual argument: nothing to refuse
+    number_type = type(number)
+    if number_type is float:  # the usual argument: nothing to refuse
         return number
+    if number_type is int:  # exact or the nearest double, as float() converts it
+        try:
+            return float(number)
+        except OverflowError:
+            raise _beyond(name, number) from None
     if isinstance(number, (bool, complex, str, bytes, bytearray)):
         raise TypeError(f"{name} must be a real number, not {type(number).__name__}")
     dimensions = getattr(number, "ndim", 0)
@@ -54,11 +66,13 @@ def as_double(name: str, number: Any) -> float:
     try:
         converted = float(number)
     except TypeError:
+        if _is_missing_reading(number):
+            return math.nan
         if _is_array_like(number):
             raise ArrayArgument(name, f"{name} must be a real number, not {type(number).__name__}") from None
         raise TypeError(f"{name} must be a real number, not {type(number).__name__}") from None
     except OverflowError:
-        raise OverflowError(f"{name} is beyond the range of a double: {number!r}") from None
+        raise _beyond(name, number) from None
     except ValueError as error:  # Decimal's signalling NaN, say, or a buffer float() takes for text
         if _is_array_like(number):
             raise ArrayArgument(name, f"{name} must be a real number, not {type(number).__name__}") from None
@@ -66,8 +80,12 @@ def as_double(name: str, number: Any) -> float:
     # Decimal and numpy's long double turn a finite number beyond the range
     # into an infinity, which no longer equals it.
     if math.isinf(converted) and number != converted:
-        raise OverflowError(f"{name} is beyond the range of a double: {number!r}")
+        raise _beyond(name, number)
     return converted
+
+
+def _beyond(name: str, number: Any) -> OverflowError:
+    return OverflowError(f"{name} is beyond the range of a double: {number!r}")
 
 
 def ieee_divide(numerator: float, denominator: float) -> float:

@@ -56,12 +56,15 @@ def candidates(environ: Mapping[str, str], package_folder: str, platform: str = 
     """The places to load the library from, in order, as (where, path) pairs.
 
     A set TAVREL8_MATH_LIBRARY is the only place: a wrong path is reported
-    rather than quietly replaced by another library. installed is the
-    path from package_folder to the library installed with the package.
+    rather than quietly replaced by another library. A relative path in it
+    is taken from the working directory now, once, so that the library and
+    its companion are found where they were even after an os.chdir.
+    installed is the path from package_folder to the library installed
+    with the package.
     """
     named = environ.get(ENVIRONMENT_VARIABLE)
     if named:
-        return [(ENVIRONMENT_VARIABLE, named)]
+        return [(ENVIRONMENT_VARIABLE, _absolute(named))]
     name = library_file_name(platform)
     places = []
     if installed:
@@ -80,6 +83,17 @@ def candidates(environ: Mapping[str, str], package_folder: str, platform: str = 
             places.append(("the system's library search", found))
     places.append(("the system loader", name))
     return places
+
+
+def _absolute(path: str) -> str:
+    """path made absolute from the working directory if it names a folder; a bare file name as it is.
+
+    A bare name is the system loader's to search for, as it searches for
+    its dependencies.
+    """
+    if os.path.dirname(path):
+        return os.path.abspath(path)
+    return path
 
 
 def loader_for(platform: str = sys.platform) -> Callable[[str], ctypes.CDLL]:
@@ -128,11 +142,13 @@ def companion_place(environ: Mapping[str, str], library_path: str, platform: str
     wheel lays out; a library the system loader found by its bare name has
     its companion found the same way. A set TAVREL8_MATH_ARRAYS_LIBRARY
     names it instead, for a build tree, which keeps it in a folder of its
-    own.
+    own. The module asks when it loads the library, whose path candidates
+    made absolute, and a relative path in the variable is made absolute
+    then, so that an os.chdir before the first array check changes nothing.
     """
     named = environ.get(COMPANION_ENVIRONMENT_VARIABLE)
     if named:
-        return COMPANION_ENVIRONMENT_VARIABLE, named
+        return COMPANION_ENVIRONMENT_VARIABLE, _absolute(named)
     return f"beside {library_path}", os.path.join(os.path.dirname(library_path), companion_file_name(platform))
 
 

@@ -1,8 +1,12 @@
-"""The native libraries as loaded: the library at the first check, its companion at the first array check."""
+"""The native libraries as loaded: the library at the first check, its companion at the first array check.
+
+Where the companion is to be loaded from is settled when the library is
+loaded, from the environment and the working directory of that moment.
+"""
 
 import os
 import threading
-from typing import Callable, NamedTuple, Optional
+from typing import Callable, NamedTuple, Optional, Tuple
 
 from . import _loader
 
@@ -18,18 +22,21 @@ class Library(NamedTuple):
 _lock = threading.Lock()
 # Read without the lock once set: a module global is assigned whole.
 loaded_library: Optional[Library] = None
+# (where, path) of the companion, set with loaded_library.
+_companion_place: Tuple[str, str] = ("", "")
 _loaded_companion: Optional[Library] = None
 
 
 def library() -> Library:
     """The library with its two checks, loading it at the first call."""
-    global loaded_library
+    global loaded_library, _companion_place
     if loaded_library is not None:
         return loaded_library
     with _lock:
         if loaded_library is None:
             places = _loader.candidates(os.environ, _PACKAGE_FOLDER, installed=_loader.installed_relative_path())
             found, path = _loader.load(places, _loader.loader_for())
+            _companion_place = _loader.companion_place(os.environ, path)
             loaded_library = Library(path, *_loader.declare(found))
         return loaded_library
 
@@ -43,9 +50,9 @@ def companion() -> Library:
     global _loaded_companion
     if _loaded_companion is not None:
         return _loaded_companion
-    library_path = library().path
+    library()
     with _lock:
         if _loaded_companion is None:
-            found, path = _loader.load_companion(_loader.companion_place(os.environ, library_path))
+            found, path = _loader.load_companion(_companion_place)
             _loaded_companion = Library(path, *_loader.declare_companion(found))
         return _loaded_companion

@@ -1,7 +1,7 @@
 """What the checks return: immutable results whose truth is the verdict."""
 
 import dataclasses
-from typing import Any, NoReturn
+from typing import Any, NoReturn, Optional
 
 
 class _CheckResult:
@@ -57,13 +57,50 @@ class PercentResult(_CheckResult):
     reference: float
     value: float
     limit: float
-    #: The limit rounded to two significant digits, right-aligned for a report.
-    limit_text: str
-    #: The deviation rounded as the check compares it, right-aligned.
-    deviation_text: str
+    #: The limit rounded to two significant digits, right-aligned for a report
+    #: (None when the check was asked for no texts).
+    limit_text: Optional[str]
+    #: The deviation rounded as the check compares it, right-aligned (or None).
+    deviation_text: Optional[str]
     #: (value - reference) × 100 / scale in IEEE arithmetic, unrounded: a zero
     #: scale gives an infinity, or NaN for equal values.
     percentage: float
 
     _check = "check_percent"
     _former_tuple = "(exceeds, limit_text, deviation_text)"
+
+
+# The checks make a result for every call, so they write its fields straight
+# into its __dict__: the frozen dataclass's __init__ sets each field through
+# object.__setattr__, 0.4 µs more for the five fields of an AbsResult (of a
+# check_abs call of about 1 µs) and more for the eight of a PercentResult.
+# The object is the same, equal to and hashed as one made by __init__.
+_new = object.__new__
+
+
+def abs_result(passed: bool, value: float, reference: float, limit: float, deviation: float) -> AbsResult:
+    """AbsResult(passed, value, reference, limit, deviation), made without __init__'s frozen assignments."""
+    result = _new(AbsResult)
+    fields = result.__dict__
+    fields["passed"] = passed
+    fields["value"] = value
+    fields["reference"] = reference
+    fields["limit"] = limit
+    fields["deviation"] = deviation
+    return result
+
+
+def percent_result(passed: bool, scale: float, reference: float, value: float, limit: float,
+                   limit_text: Optional[str], deviation_text: Optional[str], percentage: float) -> PercentResult:
+    """PercentResult of these fields, made as abs_result makes an AbsResult."""
+    result = _new(PercentResult)
+    fields = result.__dict__
+    fields["passed"] = passed
+    fields["scale"] = scale
+    fields["reference"] = reference
+    fields["value"] = value
+    fields["limit"] = limit
+    fields["limit_text"] = limit_text
+    fields["deviation_text"] = deviation_text
+    fields["percentage"] = percentage
+    return result

@@ -73,11 +73,11 @@ class FreshInterpreterTest(unittest.TestCase):
                         ignore=shutil.ignore_patterns("__pycache__", "*.so.1", "*.dll", "*.dylib",
                                                       "_installed_library.py"))
 
-    def run_python(self, program, environment=None):
+    def run_python(self, program, environment=None, cwd=None):
         env = {key: value for key, value in os.environ.items() if key not in VARIABLES}
         env.update(environment or {}, PYTHONPATH=self.folder, PYTHONDONTWRITEBYTECODE="1")
         return subprocess.run([sys.executable, "-c", textwrap.dedent(program)], env=env, capture_output=True,
-                              text=True, timeout=120, check=False)
+                              text=True, timeout=120, check=False, cwd=cwd)
 
     def companion(self):
         if numpy is None:
@@ -112,6 +112,40 @@ class FreshInterpreterTest(unittest.TestCase):
         self.assertIn("tavrel8_math.LibraryNotFoundError: checking arrays needs the companion library "
                       f"tavrel8_math_arrays; tried beside {library}: "
                       f"{os.path.join(os.path.dirname(library), _loader.companion_file_name())} (", completed.stderr)
+
+    def test_relative_paths_in_the_variables_hold_after_a_change_of_working_directory(self):
+        # As pytest's monkeypatch.chdir changes it between the first check and an array check.
+        library = os.path.join(self.folder, "lib", _loader.library_file_name())
+        os.makedirs(os.path.dirname(library))
+        shutil.copyfile(LIBRARY, library)
+        companion_file = _loader.companion_file_name()
+        shutil.copyfile(self.companion(), os.path.join(self.folder, "lib", companion_file))
+        os.makedirs(os.path.join(self.folder, "arrays"))
+        shutil.copyfile(self.companion(), os.path.join(self.folder, "arrays", companion_file))
+        elsewhere = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, elsewhere)
+        cases = [
+            # the variables, relative to the folder the interpreter starts in; the companion's path
+            ({_loader.ENVIRONMENT_VARIABLE: os.path.join("lib", _loader.library_file_name())},
+             os.path.join(self.folder, "lib", companion_file)),  # beside the library
+            ({_loader.ENVIRONMENT_VARIABLE: os.path.join(".", "lib", _loader.library_file_name()),
+              _loader.COMPANION_ENVIRONMENT_VARIABLE: os.path.join("arrays", companion_file)},
+             os.path.join(self.folder, "arrays", companion_file)),  # named, as in a build tree
+        ]
+        for environment, companion in cases:
+            with self.subTest(environment=environment):
+                completed = self.run_python(f"""
+                    import os
+                    import tavrel8_math
+                    from tavrel8_math import _native
+                    assert tavrel8_math.check_abs(5.01, 5.0, 0.05)
+                    os.chdir({elsewhere!r})
+                    assert tavrel8_math.check_abs([5.01, 99.0], 5.0, 0.05).passed.tolist() == [True, False]
+                    print(tavrel8_math.library_path())
+                    print(_native.companion().path)
+                """, environment, cwd=self.folder)
+                self.assertEqual(completed.returncode, 0, completed.stderr)
+                self.assertEqual(completed.stdout.splitlines(), [library, companion])
 
     def test_scalar_checks_import_no_numpy_and_load_no_companion(self):
         completed = self.run_python("""

@@ -72,6 +72,10 @@ class ThreadsTest(unittest.TestCase):
                 self.assertTrue(numpy.array_equal(percentage.limit_text, percentage_alone.limit_text))
 
 
+def check_percent_without_texts(*arguments):
+    return check_percent(*arguments, texts=False)
+
+
 @unittest.skipIf(numpy is None, "numpy is not installed")
 class MemoryTest(unittest.TestCase):
     """The memory a check takes: its outputs, a float64 copy of an input that was not float64, and nothing per reading."""
@@ -95,6 +99,7 @@ class MemoryTest(unittest.TestCase):
             (check_abs, (readings[::-2], readings[::2], 0.05), bools + doubles),  # strided views: no copy
             (check_abs, (readings.astype(numpy.float32), 5.0, 0.05), bools + doubles + doubles),
             (check_percent, (10.0, 5.0, readings[:200_000], 1.5), bools + doubles + 2 * texts),
+            (check_percent_without_texts, (10.0, 5.0, readings, 1.5), bools + doubles),
         ]
         for check, arguments, per_reading in cases:
             readings_checked = numpy.broadcast_shapes(*(numpy.shape(argument) for argument in arguments))[0]

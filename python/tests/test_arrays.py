@@ -10,6 +10,8 @@ import doctest
 import math
 import os
 import unittest
+from decimal import Decimal
+from fractions import Fraction
 
 from needed_packages import optional
 
@@ -202,6 +204,49 @@ class ArraysAgreeWithScalarCallsTest(unittest.TestCase):
         result = check_abs(frame["reading"], frame["nominal"], 0.01)
         self.assertIsInstance(result.passed, numpy.ndarray)  # positions, not the frame's labels
 
+    @unittest.skipIf(pandas is None, "pandas is not installed")
+    def test_pandas_nullable_columns_with_missing_readings(self):
+        # The scalar check of each element: a float, an int, or pd.NA, a NaN reading.
+        scale, reference, value, limit, percent_limit = generated(4_000, seed_offset=5)
+        missing = numpy.random.default_rng(SEED).random(4_000) < 0.1
+        integers = numpy.random.default_rng(SEED + 1).integers(-2 ** 62, 2 ** 62, 4_000)
+
+        def nullable(numbers, dtype):
+            column = pandas.Series(numbers, dtype=dtype)
+            column[missing] = pandas.NA
+            return column
+
+        cases = [
+            (nullable(value, "Float64"), reference, limit),
+            (nullable(narrowed(value, numpy.float32), "Float32"), nullable(reference, "Float64"), limit),
+            (nullable(integers, "Int64"), integers + 100, 99),  # beyond 2^53: each to the nearest double
+            (nullable(numpy.abs(integers).astype(numpy.uint64) * numpy.uint64(3), "UInt64"), 0, 1),
+            (nullable(integers % 100, "Int8"), 50, nullable(integers % 7, "Int16")),
+        ]
+        for arguments in cases:
+            with self.subTest(dtypes=[str(getattr(argument, "dtype", "number")) for argument in arguments]):
+                result = self.assert_agrees(check_abs, self.ABS_FIELDS, *arguments)
+                self.assertFalse(result.passed[missing].any(), "a missing reading fails")
+        self.assert_agrees(check_percent, self.PERCENT_FIELDS, 10.0, nullable(reference, "Float64"),
+                           nullable(value, "Float64"), nullable(percent_limit, "Float64"))
+        frame = pandas.DataFrame({"a": nullable(value, "Float64"), "b": nullable(integers, "Int64")})
+        self.assert_agrees(check_abs, self.ABS_FIELDS, frame, reference[:, None], 0.5)  # a frame's columns
+
+    def test_python_numbers_in_lists_and_object_arrays(self):
+        readings = [Decimal("5.01"), Fraction(1, 3), 2 ** 64, -(10 ** 300), Decimal("NaN"), Decimal("-Infinity"),
+                    Decimal("1e-400"), 4.97, numpy.float32(5.5), 7]
+        cases = [
+            (readings, 5.0, 0.05),
+            (numpy.array(readings, dtype=object), Decimal("5"), [Decimal("0.05")] * len(readings)),
+            (numpy.array(readings, dtype=object)[::-3], 5.0, 0.05),  # a strided view of objects
+            ([[Decimal("1.5"), Fraction(3, 2)], [2, 2.5]], [Fraction(3, 2), Decimal("2.5")], 0.25),
+            (numpy.array([1.0, 2.0], dtype=object), 1.0, 0.5),
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                self.assert_agrees(check_abs, self.ABS_FIELDS, *arguments)
+        self.assert_agrees(check_percent, self.PERCENT_FIELDS, Decimal(10), 5, readings, Fraction(3, 2))
+
 
 @unittest.skipIf(numpy is None, "numpy is not installed")
 class ArrayResultsTest(unittest.TestCase):
@@ -253,14 +298,51 @@ class ArrayResultsTest(unittest.TestCase):
             with self.subTest(result=result):
                 self.assertIs(bool(result), truth)
 
-    def test_the_repr_is_shape_and_counts(self):
+    def test_the_repr_gives_the_counts_the_worst_and_the_first_failing_readings(self):
         readings = numpy.full(1_000_000, 5.0)
-        readings[[3, 70]] = 99.0
-        self.assertEqual(repr(check_abs(readings, 5.0, 0.05)),
-                         "AbsArrayResult(shape=(1000000,), passed=999998, failed=2)")
-        self.assertEqual(repr(check_percent(10, 5, [[5.1, 6.56]], 15)),
-                         "PercentArrayResult(shape=(1, 2), passed=1, failed=1)")
-        self.assertEqual(repr(check_abs([], 5.0, 0.05)), "AbsArrayResult(shape=(0,), passed=0, failed=0)")
+        readings[[3, 70]] = [99.0, 5.5]
+        cases = [
+            (check_abs(readings, 5.0, 0.05),
+             "AbsArrayResult(shape=(1000000,), passed=999998, failed=2, worst: at (3,) value=99.0 deviation=94.0, "
+             "failing: at (3,) value=99.0 deviation=94.0; at (70,) value=5.5 deviation=0.5)"),
+            (check_abs(readings[:10], 5.0, 0.05),
+             "AbsArrayResult(shape=(10,), passed=9, failed=1, failing: at (3,) value=99.0 deviation=94.0)"),
+            (check_abs(readings[:3], 5.0, 0.05), "AbsArrayResult(shape=(3,), passed=3, failed=0)"),
+            (check_abs([], 5.0, 0.05), "AbsArrayResult(shape=(0,), passed=0, failed=0)"),
+            (check_percent(10, 5, [[5.1, 6.56]], 15),
+             "PercentArrayResult(shape=(1, 2), passed=1, failed=1, failing: at (0, 1) value=6.56 "
+             "deviation_text='     16' limit_text='    15')"),
+            (check_percent(10, 5, [[5.1, 6.56]], 15, texts=False),
+             "PercentArrayResult(shape=(1, 2), passed=1, failed=1, failing: at (0, 1) value=6.56 "
+             "percentage=15.599999999999998)"),
+            (check_abs(numpy.arange(8.0), 0.0, 0.5),
+             "AbsArrayResult(shape=(8,), passed=1, failed=7, worst: at (7,) value=7.0 deviation=7.0, "
+             "failing: at (1,) value=1.0 deviation=1.0; at (2,) value=2.0 deviation=2.0; at (3,) value=3.0 "
+             "deviation=3.0; at (4,) value=4.0 deviation=4.0; at (5,) value=5.0 deviation=5.0 and 2 more)"),
+        ]
+        if pandas is not None:
+            cases.append((check_abs(pandas.Series([5.0, 6.0], index=["ch1", "ch2"]), 5.0, 0.5),
+                          "AbsArrayResult(shape=(2,), passed=1, failed=1, failing: at 'ch2' (1,) value=6.0 "
+                          "deviation=1.0)"))
+        for result, text in cases:
+            with self.subTest(text=text):
+                self.assertEqual(repr(result), text)
+
+    def test_without_texts_the_verdicts_and_percentages_are_those_with_texts(self):
+        scale, reference, value, limit, percent_limit = generated(50_000, seed_offset=6)
+        for arguments in [(scale, reference, value, percent_limit), (10.0, 5.0, value, 1.5),
+                          (scale[:200, None], 0.0, value[None, :100], percent_limit[:100])]:
+            with self.subTest(shapes=[numpy.shape(argument) for argument in arguments]):
+                texts, no_texts = check_percent(*arguments), check_percent(*arguments, texts=False)
+                self.assertIsNone(no_texts.limit_text)
+                self.assertIsNone(no_texts.deviation_text)
+                self.assertTrue(numpy.array_equal(no_texts.passed, texts.passed))
+                self.assertTrue(same_doubles(no_texts.percentage, texts.percentage).all())
+                self.assertFalse(no_texts.passed.flags.writeable or no_texts.percentage.flags.writeable)
+        self.assertEqual(check_percent(10, 5, 6.56, 15, texts=False),
+                         tavrel8_math.PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0,
+                                                    limit_text=None, deviation_text=None,
+                                                    percentage=15.599999999999998))
 
     def test_results_hold_no_copy_of_float64_inputs(self):
         readings = numpy.linspace(4.9, 5.1, 1_000)
@@ -293,14 +375,15 @@ class ArrayArgumentsTest(unittest.TestCase):
 
     def test_arrays_that_are_not_of_real_numbers_are_type_errors(self):
         cases = [
-            (numpy.array([1.0, 2.0], dtype=object), "dtype object"),
-            ([1.0, None], "dtype object"),  # a missing reading is no number
+            ([1.0, None], "dtype object"),  # None is no reading (pd.NA is a NaN one, test_array_inputs)
             (numpy.array([True, False]), "dtype bool"),
             ([True, False], "dtype bool"),
             (numpy.array([1 + 2j, 1]), "dtype complex128"),
             (numpy.array([1, 2], dtype=numpy.complex64), "dtype complex64"),
             (numpy.array(["1.5", "2"]), "dtype <U3"),
             (["1.5", "2"], "dtype <U3"),
+            ([Decimal("1.5"), "2"], "not str, at (1,) of its array of dtype object"),  # one element that is no number
+            ([[Decimal(1)], [True]], "not bool, at (1, 0) of its array of dtype object"),
             (numpy.array([b"1", b"2"]), "dtype |S1"),
             (numpy.array(["2024-01-01", "2024-01-02"], dtype="datetime64[D]"), "dtype datetime64[D]"),
             (numpy.ma.masked_array([1.0, 2.0], mask=[False, True]), "masked array"),
@@ -308,6 +391,26 @@ class ArrayArgumentsTest(unittest.TestCase):
         ]
         for bad, fragment in cases:
             self.assert_refused_in_every_place(bad, TypeError, fragment)
+
+    @unittest.skipIf(pandas is None, "pandas is not installed")
+    def test_pandas_columns_that_are_not_of_real_numbers_name_their_own_dtype(self):
+        cases = [
+            (pandas.Series([True, None], dtype="boolean"), "dtype boolean"),
+            (pandas.Series(["1.5", "2"], dtype="string"), "dtype string"),
+            (pandas.Series(["a", "b"], dtype="category"), "dtype category"),
+            (pandas.Series(pandas.to_datetime(["2024-01-01", "2024-01-02"]).tz_localize("UTC")),
+             "dtype datetime64[ns, UTC]"),
+            (pandas.Series(pandas.period_range("2024-01", periods=2, freq="M")), "dtype period[M]"),
+            (pandas.array([1, 2], dtype="Int64") > 1, "dtype boolean"),  # a nullable array itself, not in a Series
+        ]
+        for bad, fragment in cases:
+            self.assert_refused_in_every_place(bad, TypeError, fragment)
+
+    def test_objects_beyond_the_range_or_signalling_nans_are_refused_saying_where(self):
+        for bad, fragment in [([1.0, Decimal("1e400")], "Decimal('1E+400'), at (1,)"),
+                              (numpy.array([[10 ** 400, 1]], dtype=object), f"{10 ** 400}, at (0, 0)")]:
+            self.assert_refused_in_every_place(bad, OverflowError, fragment)
+        self.assert_refused_in_every_place([Decimal("sNaN"), 1], ValueError, "signaling NaN to float, at (0,)")
 
     def test_single_numbers_among_arrays_are_refused_as_the_scalar_checks_refuse_them(self):
         for bad, error in [(True, TypeError), (None, TypeError), ("1", TypeError), (1j, TypeError),

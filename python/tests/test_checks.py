@@ -116,6 +116,18 @@ class ResultsTest(unittest.TestCase):
                          "PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0, "
                          "limit_text='    15', deviation_text='     16', percentage=15.599999999999998)")
 
+    def test_results_are_those_their_classes_make(self):
+        # The checks make their results without __init__; they are the same objects.
+        cases = [(check_abs(99.0, 5.0, 0.05), tavrel8_math.AbsResult(False, 99.0, 5.0, 0.05, 94.0)),
+                 (check_percent(10, 5, 6.56, 15), tavrel8_math.PercentResult(False, 10.0, 5.0, 6.56, 15.0, "    15",
+                                                                             "     16", 15.599999999999998))]
+        for made, constructed in cases:
+            with self.subTest(result=constructed):
+                self.assertEqual(made, constructed)
+                self.assertEqual(hash(made), hash(constructed))
+                self.assertEqual(vars(made), vars(constructed))
+                self.assertEqual(dataclasses.asdict(made), dataclasses.asdict(constructed))
+
     def test_results_are_immutable(self):
         result = check_abs(99.0, 5.0, 0.05)
         with self.assertRaises(dataclasses.FrozenInstanceError):

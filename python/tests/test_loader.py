@@ -25,6 +25,14 @@ class PlacesTest(unittest.TestCase):
                                     installed="../libtavrel8_math.so.1")
         self.assertEqual(places, [(_loader.ENVIRONMENT_VARIABLE, "/opt/x/libt.so")])
 
+    def test_a_relative_path_in_the_variable_is_taken_from_the_working_directory(self):
+        named = os.path.join("build", "libt.so")
+        places = _loader.candidates({_loader.ENVIRONMENT_VARIABLE: named}, "/site/tavrel8_math", "linux")
+        self.assertEqual(places, [(_loader.ENVIRONMENT_VARIABLE, os.path.join(os.getcwd(), named))])
+        # A bare file name is the system loader's to search for.
+        places = _loader.candidates({_loader.ENVIRONMENT_VARIABLE: "libt.so"}, "/site/tavrel8_math", "linux")
+        self.assertEqual(places, [(_loader.ENVIRONMENT_VARIABLE, "libt.so")])
+
     def test_places_in_order_per_platform(self):
         def finder(name):
             return f"C:\\lib\\{name}.dll"

@@ -48,6 +48,7 @@ def test_a_failed_assertion_tells_the_numbers():
 def test_pytest_reports_a_failed_check_with_its_result(pytester):
     pytester.makepyfile("""
         import numpy
+        import pandas
         from tavrel8_math import assert_abs, assert_percent, check_abs, check_percent
 
         def test_check():
@@ -61,17 +62,23 @@ def test_pytest_reports_a_failed_check_with_its_result(pytester):
 
         def test_array_assertion():
             assert_percent(10, 5, [5.1, 6.56], 15)
+
+        def test_many_labelled_readings():
+            volts = pandas.Series([5.1 + i for i in range(8)], index=[f"ch{i}" for i in range(8)])
+            assert check_abs(volts, 5.0, 0.05)
     """)
     outcome = pytester.runpytest_subprocess()
-    outcome.assert_outcomes(failed=4)
+    outcome.assert_outcomes(failed=5)
     outcome.stdout.fnmatch_lines([
         "*assert PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0, "
         "limit_text='    15', deviation_text='     16', percentage=15.599999999999998)",
         "*AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0",
-        "*assert AbsArrayResult(shape=(3,), passed=2, failed=1)",
+        "*assert AbsArrayResult(shape=(3,), passed=2, failed=1, failing: at (1,) value=99.0 deviation=94.0)",
         "*AssertionError: 1 of 2 readings failed check_percent, shape (2,):",
         "*at (1,): value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', "
         "limit_text '    15' (percentage 15.599999999999998)",
+        # pytest shortens a long repr in its middle: the counts and the worst stay.
+        "*assert AbsArrayResult(shape=(8,), passed=0, failed=8, worst: at 'ch7' (7,) value=12.1 *...* and 3 more)",
     ])
     # The assertion's own frame is hidden: the failure points at the test's line.
     assert "_assertions.py" not in outcome.stdout.str()

@@ -13,6 +13,7 @@ import hashlib
 import os
 import re
 import shutil
+import stat
 import struct
 import subprocess
 import tempfile
@@ -98,6 +99,11 @@ class WheelTest(unittest.TestCase):
                     with open(os.path.join(os.path.dirname(LIBRARY), name), "rb") as built:
                         self.assertEqual(data, built.read(), "the built file itself")
 
+    def test_the_wheel_is_readable_by_all(self):
+        self.wheel().close()
+        mode = stat.S_IMODE(os.stat(os.path.join(self.work, self.name)).st_mode)
+        self.assertEqual(mode & 0o444, 0o444, oct(mode))
+
     def test_the_record_lists_every_other_file_with_its_hash_and_size(self):
         with self.wheel() as wheel:
             record = wheel.read(f"{self.dist_info}/RECORD").decode("utf-8").splitlines()
@@ -112,6 +118,35 @@ class WheelTest(unittest.TestCase):
                     data = wheel.read(path)
                     hashed = base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode("ascii")
                     self.assertEqual((digest, size), (f"sha256={hashed}", str(len(data))))
+
+
+
+class MissingPackagesTest(unittest.TestCase):
+    def test_an_interpreter_without_a_package_the_build_needs_is_told_which_and_where_debian_has_it(self):
+        # PYTHON, with a module of the name earlier on its path that fails
+        # to import, as where the package is not installed.
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        python = os.environ["PYTHON"]
+        for module, package in [("setuptools", "python3-setuptools"), ("wheel", "python3-wheel"),
+                                ("pip", "python3-pip")]:
+            with self.subTest(module=module):
+                blocked = os.path.join(work, module)
+                os.makedirs(os.path.join(blocked, module))
+                with open(os.path.join(blocked, module, "__init__.py"), "w", encoding="utf-8") as init:
+                    init.write(f"raise ImportError('no {module} here')\n")
+                interpreter = os.path.join(blocked, "python")
+                with open(interpreter, "w", encoding="utf-8") as script:
+                    script.write(f'#!/bin/sh\nPYTHONPATH={blocked} exec {python} "$@"\n')
+                os.chmod(interpreter, 0o755)
+                completed = subprocess.run([os.path.join(SOURCE, "scripts", "build-python-wheel"), LIBRARY,
+                                            os.path.join(work, "dist")],
+                                           env=dict(os.environ, PYTHON=interpreter), capture_output=True, text=True,
+                                           timeout=120, check=False)
+                self.assertEqual(completed.returncode, 1, completed.stderr)
+                self.assertIn(f"{interpreter} cannot import {module}, which building the wheel needs "
+                              f"(Debian's package: {package})", completed.stderr)
+                self.assertFalse(os.path.exists(os.path.join(work, "dist")))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,12 @@
 # The Python module as a pip user has it: builds the wheel with LIBRARY and
 # the companion library for arrays beside it (scripts/build-python-wheel),
 # installs it into a fresh venv of PYTHON (the distribution's Python, whose
-# pytest, numpy and pandas the venv sees), and runs there the module's tests,
-# the array tests among them, and python_user_test.py under pytest, with no
-# variable telling the module where its libraries are. A missing numpy or
-# pandas fails the array tests rather than skipping them.
+# pytest, numpy, pandas, dask and distributed the venv sees), and runs there
+# the module's tests, the array tests among them (the Dask cluster's workers
+# too find the libraries in the installed package), and python_user_test.py
+# under pytest, with no variable telling the module where its libraries are.
+# A missing numpy, pandas, dask or distributed fails the array tests rather
+# than skipping them.
 set -eu
 source=$1
 library=$2
@@ -36,6 +38,6 @@ run_logged "$work/venv/bin/python" -m pip install --no-index --no-build-isolatio
 # From the work folder, where neither the source tree nor a library is near.
 cd "$work"
 env -u TAVREL8_MATH_LIBRARY -u TAVREL8_MATH_ARRAYS_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH \
-  PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_TESTS_NEED="numpy pandas" \
+  PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_TESTS_NEED="numpy pandas dask.dataframe distributed" \
   "$work/venv/bin/python" -m pytest -p pytester -p no:cacheprovider -v -rs --rootdir "$source" \
   "$source/python/tests" "$source/tests/hosts/python_user_test.py"
