@@ -8,6 +8,10 @@
 // - a row does not echo its record: its text exactly, or its fields cut or
 //   padded to the header's count, or its first line as one quoted field
 //   when a quote left open kept it from being split;
+// - a row's message is not empty for PASS and FAIL, or empty for ERROR; an
+//   ERROR row with fewer fields than the header does not say which are
+//   missing, and one with more does not hold the rest of its record whole,
+//   so that a byte of the record is lost;
 // - a record that cannot be split, or has the wrong number of fields, is not
 //   an ERROR row;
 // - the exit status does not follow the verdicts (2 for any ERROR or no row
@@ -15,8 +19,10 @@
 //   of its ERROR row, or the summary miscounts;
 // - with --failures-only, the output is not the same less its PASS rows.
 //
-// The first byte chooses the header, whether --failures-only runs too, and
-// the size of the pieces the input arrives in; the rest is the body.
+// The first byte chooses the header, whether --failures-only runs too, the
+// size of the pieces the input arrives in, the delimiter (a comma, a
+// semicolon, a tab, or a semicolon set by a first line "sep=;") and whether
+// numbers have a decimal comma; the rest is the body.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,7 +45,8 @@ constexpr const char *kSourceName = "input.csv";
 
 // Headers of every form the batch takes: extra columns, another order,
 // quoted and blank-padded names in other cases, CRLF, and a line break
-// inside a quoted name (the rows then start on line 3).
+// inside a quoted name (the rows then start on line 3). Their commas become
+// the delimiter chosen.
 constexpr std::string_view kHeaders[] = {
     "name,check,scale,reference,value,limit\n",
     "limit,value,reference,scale,check\n",
@@ -50,13 +57,20 @@ constexpr unsigned kHeaderBits = 0x03;
 constexpr unsigned kFailuresOnlyBit = 0x04;
 constexpr unsigned kPieceShift = 3;
 constexpr unsigned kPieceBits = 0x03;
+constexpr unsigned kDelimiterShift = 5;
+constexpr unsigned kDelimiterBits = 0x03;
+constexpr unsigned kDecimalCommaBit = 0x80;
+constexpr char kDelimiters[] = {',', ';', '\t', ';'};
+constexpr unsigned kSeparatorLineChoice = 3;
+constexpr std::string_view kSeparatorLine = "sep=;\n";
 // Whole, then byte by byte, and pieces that split records and their line
 // ends anywhere.
 constexpr std::size_t kPieceSizes[] = {0, 1, 3, 64};
 
 // What the CSV report adds to the header (csv_report.cpp), and to each row.
-constexpr std::string_view kResultColumns = ",verdict,deviation,limit_text,deviation_text,difference,percentage";
-constexpr std::size_t kResultFieldCount = 6;
+constexpr const char *kResultColumns[] = {"verdict",    "deviation",  "limit_text", "deviation_text",
+                                          "difference", "percentage", "message"};
+constexpr std::size_t kResultFieldCount = sizeof kResultColumns / sizeof kResultColumns[0];
 
 const std::string kMessagePrefix = std::string("tavrel8-check: ") + kSourceName + ":";
 const std::string kNoRecordMessage = kMessagePrefix + " no record to check after the header";
@@ -121,9 +135,8 @@ class PiecewiseInput {
   std::thread writer_;
 };
 
-Run runBatchOn(std::string_view input, std::size_t piece, bool failuresOnly) {
+Run runBatchOn(std::string_view input, std::size_t piece, bool failuresOnly, tavrel8_check::BatchOptions options) {
   CapturedStream output, errors;
-  tavrel8_check::BatchOptions options;
   options.failuresOnly = failuresOnly;
   int status = 0;
   {
@@ -161,6 +174,7 @@ std::string literal(std::string_view bytes) {
 struct Context {
   std::string_view input;
   const Run *run;
+  char delimiter;
 };
 
 [[noreturn]] void fail(const Context &context, const std::string &what) {
@@ -187,42 +201,56 @@ struct Expectation {
   unsigned long long skipped = 0;
 };
 
-Expectation expect(const std::vector<plain_csv::Record> &records) {
-  Expectation expected{records.front(), 0, {}, 0};
+std::string joinedRaw(const std::vector<plain_csv::Field> &fields, std::size_t count, char delimiter) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) text += delimiter;
+    if (i < fields.size()) text += fields[i].raw;
+  }
+  return text;
+}
+
+// The records after the header (after the line "sep=;" and the header
+// when firstRecord is 1).
+Expectation expect(const std::vector<plain_csv::Record> &records, std::size_t firstRecord, char delimiter) {
+  Expectation expected{records[firstRecord], 0, {}, 0};
   std::vector<plain_csv::Field> fields;
-  plain_csv::fields(expected.header.text, fields);
+  plain_csv::fields(expected.header.text, fields, delimiter);
   expected.columns = fields.size();
-  for (std::size_t i = 1; i < records.size(); ++i) {
+  for (std::size_t i = firstRecord + 1; i < records.size(); ++i) {
     const plain_csv::Record &record = records[i];
     if (record.open) {
       expected.rows.push_back({&record, std::string(), true});
       continue;
     }
-    const bool split = plain_csv::fields(record.text, fields);
+    const bool split = plain_csv::fields(record.text, fields, delimiter);
     if (split && plain_csv::allEmpty(fields)) {
       ++expected.skipped;
       continue;
     }
     ExpectedRow row{&record, record.text, !split || fields.size() != expected.columns};
-    if (fields.size() != expected.columns) {
-      row.echo.clear();
-      for (std::size_t column = 0; column < expected.columns; ++column) {
-        if (column > 0) row.echo += ',';
-        if (column < fields.size()) row.echo += fields[column].raw;
-      }
-    }
+    if (fields.size() != expected.columns) row.echo = joinedRaw(fields, expected.columns, delimiter);
     expected.rows.push_back(std::move(row));
   }
   return expected;
 }
 
-std::string joinedRaw(const std::vector<plain_csv::Field> &fields, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) text += ',';
-    text += fields[i].raw;
+// An ERROR row's message says what the row lacks, or holds what it has
+// beyond the header whole: with the echo, every byte of the record.
+void checkMessage(const Context &context, const std::string &where, const ExpectedRow &wanted, std::size_t columns,
+                  const std::string &message) {
+  if (wanted.record->open) return;
+  std::vector<plain_csv::Field> fields;
+  plain_csv::fields(wanted.record->text, fields, context.delimiter);
+  if (fields.size() < columns && message.find("; missing: ") == std::string::npos) {
+    fail(context, where + "the message does not name the missing fields");
   }
-  return text;
+  if (fields.size() > columns) {
+    const std::string rest = "'" + wanted.record->text.substr(wanted.echo.size() + 1) + "'";
+    if (message.size() < rest.size() || message.compare(message.size() - rest.size(), rest.size(), rest) != 0) {
+      fail(context, where + "the message does not end with the rest of the record " + literal(rest));
+    }
+  }
 }
 
 struct Tally {
@@ -240,7 +268,7 @@ void checkRow(const Context &context, const Expectation &expected, std::size_t i
   const std::string where =
       "row " + std::to_string(index + 1) + " (record on line " + std::to_string(wanted.record->line) + "): ";
   std::vector<plain_csv::Field> fields;
-  plain_csv::fields(row.text, fields);
+  plain_csv::fields(row.text, fields, context.delimiter);
   if (fields.size() != expected.columns + kResultFieldCount) {
     fail(context, where + std::to_string(fields.size()) + " fields, not " +
                       std::to_string(expected.columns + kResultFieldCount));
@@ -252,10 +280,13 @@ void checkRow(const Context &context, const Expectation &expected, std::size_t i
     for (std::size_t column = 1; column < expected.columns; ++column) {
       if (!fields[column].raw.empty()) fail(context, where + "a column after the first line is not empty");
     }
-  } else if (joinedRaw(fields, expected.columns) != wanted.echo) {
-    fail(context, where + "does not begin with " + literal(wanted.echo + ","));
+  } else if (joinedRaw(fields, expected.columns, context.delimiter) != wanted.echo) {
+    fail(context, where + "does not begin with " + literal(wanted.echo + context.delimiter));
   }
   const std::string &verdict = fields[expected.columns].raw;
+  const plain_csv::Field &message = fields.back();
+  if ((verdict == "ERROR") == message.raw.empty()) fail(context, where + "the message is wrong: " + message.raw);
+  if (verdict == "ERROR") checkMessage(context, where, wanted, expected.columns, message.value);
   if (verdict == "PASS") {
     ++tally.passed;
   } else if (verdict == "FAIL") {
@@ -313,35 +344,76 @@ void checkErrors(const Context &context, const Tally &tally, unsigned long long 
   }
 }
 
-}  // namespace
+// The run the fuzzer's bytes ask for: the input, its delimiter and the
+// options.
+struct FuzzCase {
+  std::string input;
+  char delimiter;
+  bool separatorLine;
+  std::size_t piece;
+  bool failuresOnly;
+  tavrel8_check::BatchOptions options;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+FuzzCase fuzzCase(const std::uint8_t *data, std::size_t size) {
   const unsigned selector = size > 0 ? data[0] : 0;
   const std::string_view body(reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
-  const std::string input = std::string(kHeaders[selector & kHeaderBits]) + std::string(body);
-  const std::size_t piece = kPieceSizes[(selector >> kPieceShift) & kPieceBits];
+  const unsigned delimiterChoice = (selector >> kDelimiterShift) & kDelimiterBits;
+  FuzzCase chosen{std::string(),
+                  kDelimiters[delimiterChoice],
+                  delimiterChoice == kSeparatorLineChoice,
+                  kPieceSizes[(selector >> kPieceShift) & kPieceBits],
+                  (selector & kFailuresOnlyBit) != 0,
+                  tavrel8_check::BatchOptions()};
+  std::string header(kHeaders[selector & kHeaderBits]);
+  for (char &c : header) {
+    if (c == ',') c = chosen.delimiter;
+  }
+  chosen.input = (chosen.separatorLine ? std::string(kSeparatorLine) : std::string()) + header + std::string(body);
+  if (!chosen.separatorLine) {
+    chosen.options.delimiter = chosen.delimiter;
+    chosen.options.delimiterGiven = true;
+  }
+  if ((selector & kDecimalCommaBit) != 0) chosen.options.decimalMark = tavrel8_check::DecimalMark::kComma;
+  return chosen;
+}
 
-  const Run run = runBatchOn(input, piece, false);
-  const Context context{input, &run};
-  const std::vector<plain_csv::Record> records = plain_csv::records(input);
-  const Expectation expected = expect(records);
-
-  const std::string headerRow = expected.header.text + std::string(kResultColumns) + "\n";
-  if (run.output.compare(0, headerRow.size(), headerRow) != 0) {
+// The header row, then one row a record, each as its record asks; returns
+// the tally of their verdicts.
+Tally checkRows(const Context &context, const FuzzCase &chosen, const Expectation &expected) {
+  const std::string &output = context.run->output;
+  std::string headerRow = chosen.separatorLine ? std::string(kSeparatorLine) : std::string();
+  headerRow += expected.header.text;
+  for (const char *column : kResultColumns) headerRow += chosen.delimiter + std::string(column);
+  headerRow += "\n";
+  if (output.compare(0, headerRow.size(), headerRow) != 0) {
     fail(context, "the output does not begin with the header row " + literal(headerRow));
   }
-  const std::vector<plain_csv::Record> report = plain_csv::records(run.output);
-  if (run.output.back() != '\n') fail(context, "the output does not end in a line end");
+  const std::vector<plain_csv::Record> report = plain_csv::records(output, chosen.delimiter);
+  if (output.back() != '\n') fail(context, "the output does not end in a line end");
   for (const plain_csv::Record &row : report) {
     if (row.open) fail(context, "a quoted field in the output is not closed");
   }
-  if (report.size() - 1 != expected.rows.size()) {
-    fail(context,
-         std::to_string(report.size() - 1) + " rows out, " + std::to_string(expected.rows.size()) + " records in");
+  const std::size_t firstRow = chosen.separatorLine ? 2 : 1;
+  if (report.size() - firstRow != expected.rows.size()) {
+    fail(context, std::to_string(report.size() - firstRow) + " rows out, " + std::to_string(expected.rows.size()) +
+                      " records in");
   }
   Tally tally;
   tally.failuresOnlyOutput = headerRow;
-  for (std::size_t i = 0; i < expected.rows.size(); ++i) checkRow(context, expected, i, report[i + 1], tally);
+  for (std::size_t i = 0; i < expected.rows.size(); ++i) checkRow(context, expected, i, report[i + firstRow], tally);
+  return tally;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const FuzzCase chosen = fuzzCase(data, size);
+  const Run run = runBatchOn(chosen.input, chosen.piece, false, chosen.options);
+  const Context context{chosen.input, &run, chosen.delimiter};
+  const std::vector<plain_csv::Record> records = plain_csv::records(chosen.input, chosen.delimiter);
+  const Expectation expected = expect(records, chosen.separatorLine ? 1 : 0, chosen.delimiter);
+  const Tally tally = checkRows(context, chosen, expected);
 
   const int status = tally.errors > 0 || expected.rows.empty() ? tavrel8_check::kExitError
                      : tally.failed > 0                        ? tavrel8_check::kExitFail
@@ -349,11 +421,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (run.status != status) fail(context, "the exit status is not " + std::to_string(status));
   checkErrors(context, tally, expected.skipped);
 
-  if ((selector & kFailuresOnlyBit) != 0) {
-    const Run failuresOnly = runBatchOn(input, piece, true);
+  if (chosen.failuresOnly) {
+    const Run failuresOnly = runBatchOn(chosen.input, chosen.piece, true, chosen.options);
     if (failuresOnly.status != run.status || failuresOnly.errors != run.errors ||
         failuresOnly.output != tally.failuresOnlyOutput) {
-      fail({input, &failuresOnly}, "--failures-only is not the same run less its PASS rows");
+      fail({chosen.input, &failuresOnly, chosen.delimiter}, "--failures-only is not the same run less its PASS rows");
     }
   }
   return 0;

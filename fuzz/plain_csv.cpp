@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
+bool isBlank(char c, char delimiter) {
+  return c == ' ' || (c == '\t' && delimiter != '\t');
 }
 
 // A record's text: a CR before its end belongs to the line end, and the end
@@ -21,7 +21,7 @@ std::string withoutLineEnd(std::string_view text) {
 
 }  // namespace
 
-std::vector<Record> records(std::string_view input) {
+std::vector<Record> records(std::string_view input, char delimiter) {
   enum class State { kFieldStart, kUnquoted, kQuoted, kClosed };
   std::vector<Record> found;
   unsigned long long line = 1;
@@ -49,7 +49,7 @@ std::vector<Record> records(std::string_view input) {
         continue;
       }
       if (c == '\n') break;
-      if (c == ',') {
+      if (c == delimiter) {
         state = State::kFieldStart;
       } else if (state == State::kClosed) {
         // A doubled quote, or text after the closing one (a bad field, but
@@ -57,7 +57,7 @@ std::vector<Record> records(std::string_view input) {
         state = c == '"' ? State::kQuoted : State::kUnquoted;
       } else if (state == State::kFieldStart && c == '"') {
         state = State::kQuoted;
-      } else if (state != State::kFieldStart || !isBlank(c)) {
+      } else if (state != State::kFieldStart || !isBlank(c, delimiter)) {
         state = State::kUnquoted;
       }
     }
@@ -78,7 +78,7 @@ std::vector<Record> records(std::string_view input) {
   return found;
 }
 
-bool fields(std::string_view record, std::vector<Field> &out) {
+bool fields(std::string_view record, std::vector<Field> &out, char delimiter) {
   enum class State { kStart, kUnquoted, kQuoted, kClosed, kBlanksAfterClosed, kTextAfterClosed };
   out.assign(1, Field());
   State state = State::kStart;
@@ -86,11 +86,11 @@ bool fields(std::string_view record, std::vector<Field> &out) {
   const auto finishField = [&] {
     std::string &value = out.back().value;
     if (state == State::kUnquoted) {
-      while (!value.empty() && isBlank(value.back())) value.pop_back();
+      while (!value.empty() && isBlank(value.back(), delimiter)) value.pop_back();
     }
   };
   for (const char c : record) {
-    if (state != State::kQuoted && c == ',') {
+    if (state != State::kQuoted && c == delimiter) {
       finishField();
       out.emplace_back();
       state = State::kStart;
@@ -102,7 +102,7 @@ bool fields(std::string_view record, std::vector<Field> &out) {
       case State::kStart:
         if (c == '"') {
           state = State::kQuoted;
-        } else if (!isBlank(c)) {
+        } else if (!isBlank(c, delimiter)) {
           state = State::kUnquoted;
           field.value += c;
         }
@@ -121,7 +121,7 @@ bool fields(std::string_view record, std::vector<Field> &out) {
         if (c == '"') {
           field.value += '"';
           state = State::kQuoted;
-        } else if (isBlank(c)) {
+        } else if (isBlank(c, delimiter)) {
           state = State::kBlanksAfterClosed;
         } else {
           state = State::kTextAfterClosed;
@@ -129,7 +129,7 @@ bool fields(std::string_view record, std::vector<Field> &out) {
         }
         break;
       case State::kBlanksAfterClosed:
-        if (!isBlank(c)) {
+        if (!isBlank(c, delimiter)) {
           state = State::kTextAfterClosed;
           good = false;
         }

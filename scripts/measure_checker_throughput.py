@@ -2,6 +2,7 @@
 """Rows per second of `tavrel8-check batch` on generated measurements.
 
 Usage: scripts/measure_checker_throughput.py CHECKER [ROWS [RUNS]] [--format FORMAT] [--baseline OTHER]
+                                            [--decimal-comma]
 
 Writes ROWS rows (default 1000000), half abs and half percent checks, with
 values in the round-trip form of 17 significant digits, the longest a
@@ -10,8 +11,11 @@ times (default 5) with the output thrown away (in the form FORMAT when
 given: csv, jsonl or junit), and prints every run and the median. With
 --baseline, the checker OTHER runs on the same file too, each of its runs
 right after one of CHECKER's, and the last line gives CHECKER's median time
-over OTHER's. A machine shared with other work varies from run to run:
-compare medians taken side by side.
+over OTHER's. With --decimal-comma the rows are the same numbers as a
+spreadsheet in a decimal-comma locale writes them, separated by semicolons,
+and the checkers read them with --delimiter ';' --decimal-comma. A machine
+shared with other work varies from run to run: compare medians taken side by
+side.
 """
 import os
 import random
@@ -25,16 +29,23 @@ import time
 SEED = 20240117
 
 
-def write_rows(file, count):
+def write_rows(file, count, decimal_comma=False):
     generator = random.Random(SEED)
-    file.write("name,check,scale,reference,value,limit\n")
+    delimiter = ";" if decimal_comma else ","
+
+    def number(value):
+        return repr(value).replace(".", ",") if decimal_comma else repr(value)
+
+    file.write(delimiter.join(["name", "check", "scale", "reference", "value", "limit"]) + "\n")
     for row in range(count):
         reference = generator.uniform(-100.0, 100.0)
         value = reference + generator.gauss(0.0, 0.5)
         if row % 2:
-            file.write(f"r{row},abs,,{reference!r},{value!r},{generator.choice((0.1, 0.5, 1.0))!r}\n")
+            fields = [f"r{row}", "abs", "", number(reference), number(value), number(generator.choice((0.1, 0.5, 1.0)))]
         else:
-            file.write(f"r{row},percent,200,{reference!r},{value!r},{generator.choice((0.15, 0.25, 1.5))!r}\n")
+            fields = [f"r{row}", "percent", "200", number(reference), number(value),
+                      number(generator.choice((0.15, 0.25, 1.5)))]
+        file.write(delimiter.join(fields) + "\n")
 
 
 def option(arguments, name):
@@ -61,15 +72,20 @@ def timed_run(checker, form, path):
 
 def main():
     arguments = sys.argv[1:]
+    decimal_comma = "--decimal-comma" in arguments
+    if decimal_comma:
+        arguments.remove("--decimal-comma")
     form = option(arguments, "--format")
     form = ["--format", form] if form else []
+    if decimal_comma:
+        form += ["--delimiter", ";", "--decimal-comma"]
     baseline = option(arguments, "--baseline")
     checker = arguments[0]
     rows = int(arguments[1]) if len(arguments) > 1 else 1000000
     runs = int(arguments[2]) if len(arguments) > 2 else 5
     checkers = [checker] + ([baseline] if baseline else [])
     with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as file:
-        write_rows(file, rows)
+        write_rows(file, rows, decimal_comma)
     try:
         seconds = {name: [] for name in checkers}
         for run in range(runs):

@@ -71,7 +71,7 @@ class CapturedReport {
   std::string begin(const std::string &header) {
     header_ = header;
     splitFields(header_, columns_);
-    return writer_->begin(header_, columns_);
+    return writer_->begin(Header{header_, columns_, form_});
   }
   void record(const TestRecord &record) { writer_->record(record.checked()); }
   bool finish() { return writer_->finish(BatchSummary{}); }
@@ -91,6 +91,7 @@ class CapturedReport {
   std::unique_ptr<ReportWriter> writer_;
   std::string header_;
   std::vector<Field> columns_;
+  CsvForm form_;
 };
 
 }  // namespace tavrel8_check

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks.h"
@@ -16,35 +17,45 @@
 namespace tavrel8_check {
 namespace {
 
-// The CSV report's rows for the records given, without its header.
+// The CSV report of the records given, in the form given.
 class CsvRows {
  public:
-  CsvRows() : file_(std::tmpfile()), out_(file_), report_(makeCsvReport(out_)) {
-    splitFields("name,check,scale,reference,value,limit", header_);
-    report_->begin("name,check,scale,reference,value,limit", header_);
+  explicit CsvRows(CsvForm form = CsvForm(), std::string header = "name,check,scale,reference,value,limit")
+      : file_(std::tmpfile()), out_(file_), report_(makeCsvReport(out_)), form_(form), header_(std::move(header)) {
+    splitFields(header_, columns_, form_.delimiter);
+    report_->begin(Header{header_, columns_, form_});
   }
   ~CsvRows() { std::fclose(file_); }
 
-  void add(const std::string &text, Verdict verdict, const CheckResult *result, bool split = true) {
+  void add(const std::string &text, Verdict verdict, const CheckResult *result, bool split = true,
+           std::string_view message = "a problem") {
     std::vector<Field> fields;
-    splitFields(text, fields);
-    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, "a problem"});
+    splitFields(text, fields, form_.delimiter);
+    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, message});
   }
 
-  std::string rows() {
+  // The whole report.
+  std::string written() {
     EXPECT_TRUE(report_->finish(BatchSummary{}));
-    std::string written;
+    std::string text;
     std::rewind(file_);
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) written.append(buffer, got);
-    return written.substr(written.find('\n') + 1);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, got);
+    return text;
+  }
+  // Without its header.
+  std::string rows() {
+    const std::string text = written();
+    return text.substr(text.find('\n') + 1);
   }
 
  private:
   std::FILE *file_;
   Output out_;
   std::unique_ptr<ReportWriter> report_;
-  std::vector<Field> header_;
+  CsvForm form_;
+  std::string header_;
+  std::vector<Field> columns_;
 };
 
 std::string roundTrip(double number) {
@@ -70,23 +81,69 @@ TEST(CsvReport, TheDifferenceIsTheRoundTripTextOfTheSignedDeviation) {
     const CheckResult result = checkAbsolute(pair[0], pair[1], 1);
     csv.add("x,abs,,1,1,1", result.exceeds ? Verdict::kFail : Verdict::kPass, &result);
     expected += std::string("x,abs,,1,1,1,") + verdictWord(result.exceeds) + "," + roundTrip(result.deviation) +
-                ",\"\",\"\"," + roundTrip(result.difference) + ",\n";
+                ",\"\",\"\"," + roundTrip(result.difference) + ",,\n";
   }
   EXPECT_EQ(csv.rows(), expected);
 }
 
-TEST(CsvReport, ErrorRowsKeepWhatTheRecordHas) {
+TEST(CsvReport, ErrorRowsKeepWhatTheRecordHasAndSayWhy) {
   CsvRows csv;
   const CheckResult result = checkPercentage(10, 5, 5.1, 1.5);
   csv.add("x,percent,10,5,5.1,1.5", Verdict::kPass, &result);
-  csv.add("x,abs,,1", Verdict::kError, nullptr);           // padded to the header's six columns
-  csv.add("x,abs,,1,2,3,4,5", Verdict::kError, nullptr);   // cut to them
-  csv.add("a,\"b\"\"c", Verdict::kError, nullptr, false);  // not split: the text in the first column
+  // Padded to the header's six columns; the message names the missing ones.
+  csv.add("x,abs,,1", Verdict::kError, nullptr, true, "missing: value, limit");
+  // Cut to them; the message holds the rest.
+  csv.add("x,abs,,1,2,3,4,\"5\"", Verdict::kError, nullptr, true, "beyond them: '4,\"5\"'");
+  // Not split: the text in the first column.
+  csv.add("a,\"b\"\"c", Verdict::kError, nullptr, false);
   EXPECT_EQ(csv.rows(),
-            "x,percent,10,5,5.1,1.5,PASS,,\"   1.5\",\"    1.0\",,0.99999999999999645\n"
-            "x,abs,,1,,,ERROR,,\"\",\"\",,\n"
-            "x,abs,,1,2,3,ERROR,,\"\",\"\",,\n"
-            "\"a,\"\"b\"\"\"\"c\",,,,,,ERROR,,\"\",\"\",,\n");
+            "x,percent,10,5,5.1,1.5,PASS,,\"   1.5\",\"    1.0\",,0.99999999999999645,\n"
+            "x,abs,,1,,,ERROR,,\"\",\"\",,,\"missing: value, limit\"\n"
+            "x,abs,,1,2,3,ERROR,,\"\",\"\",,,\"beyond them: '4,\"\"5\"\"'\"\n"
+            "\"a,\"\"b\"\"\"\"c\",,,,,,ERROR,,\"\",\"\",,,\"a problem\"\n");
+}
+
+// The output opens in the spreadsheet that wrote the input: its "sep=" line,
+// its delimiter, and its decimal mark in the numbers the checker writes
+// (quoted when the comma is also the delimiter). The library's texts stay
+// as it writes them.
+TEST(CsvReport, RowsTakeTheInputsDelimiterAndDecimalMark) {
+  const CheckResult absolute = checkAbsolute(1.25, 1.5, 0.5);
+  const CheckResult percentage = checkPercentage(10, 5, 5.1, 1.5);
+  struct Case {
+    CsvForm form;
+    std::string header;
+    std::string row;
+    std::string written;
+  };
+  const Case cases[] = {
+      {{';', DecimalMark::kComma, "sep=;"},
+       "check;scale;reference;value;limit",
+       "abs;;1,5;1,25;0,5",
+       "sep=;\ncheck;scale;reference;value;limit;verdict;deviation;limit_text;deviation_text;difference;percentage;"
+       "message\nabs;;1,5;1,25;0,5;PASS;0,25;\"\";\"\";-0,25;;\n"},
+      {{';', DecimalMark::kComma, ""},
+       "check;scale;reference;value;limit",
+       "percent;10;5;5,1;1,5",
+       "check;scale;reference;value;limit;verdict;deviation;limit_text;deviation_text;difference;percentage;"
+       "message\npercent;10;5;5,1;1,5;PASS;;\"   1.5\";\"    1.0\";;0,99999999999999645;\n"},
+      {{',', DecimalMark::kComma, ""},
+       "check,scale,reference,value,limit",
+       "abs,,\"1,5\",\"1,25\",\"0,5\"",
+       "check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text,difference,percentage,"
+       "message\nabs,,\"1,5\",\"1,25\",\"0,5\",PASS,\"0,25\",\"\",\"\",\"-0,25\",,\n"},
+      {{'\t', DecimalMark::kPoint, ""},
+       "check\tscale\treference\tvalue\tlimit",
+       "abs\t\t1.5\t1.25\t0.5",
+       "check\tscale\treference\tvalue\tlimit\tverdict\tdeviation\tlimit_text\tdeviation_text\tdifference\t"
+       "percentage\tmessage\nabs\t\t1.5\t1.25\t0.5\tPASS\t0.25\t\"\"\t\"\"\t-0.25\t\t\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    CsvRows csv(c.form, c.header);
+    csv.add(c.row, Verdict::kPass, c.row.rfind("abs", 0) == 0 ? &absolute : &percentage);
+    EXPECT_EQ(csv.written(), c.written);
+  }
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST(Reports, AReportThatCannotBeWrittenWholeSaysSo) {
       std::unique_ptr<ReportWriter> writer = factory(out, diagnostics, "data.csv");
       std::vector<Field> columns;
       splitFields(kHeader, columns);
-      ASSERT_EQ(writer->begin(kHeader, columns), "");
+      const CsvForm form;
+      ASSERT_EQ(writer->begin(Header{kHeader, columns, form}), "");
       writer->record(TestRecord(2, "a,abs,,1,1,0", Verdict::kPass, &passed).checked());
       EXPECT_FALSE(writer->finish(BatchSummary{}));
       EXPECT_NE(writer->error(), 0);

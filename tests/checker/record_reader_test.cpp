@@ -36,20 +36,30 @@ struct ReadRecord {
   std::string text;
   unsigned long long line;
   RecordProblem problem;
+  // The last line of a record with a problem that took more lines with it;
+  // else 0.
+  unsigned long long lastLine = 0;
   bool operator==(const ReadRecord &other) const {
-    return text == other.text && line == other.line && problem == other.problem;
+    return text == other.text && line == other.line && problem == other.problem && lastLine == other.lastLine;
   }
 };
 
+// Long texts by their length and their start.
 void PrintTo(const ReadRecord &record, std::ostream *out) {
-  *out << "{\"" << record.text << "\", " << record.line << ", " << static_cast<int>(record.problem) << "}";
+  constexpr std::size_t kShown = 40;
+  *out << "{\"" << record.text.substr(0, kShown) << (record.text.size() > kShown ? "...\" (" : "\" (")
+       << record.text.size() << " bytes), " << record.line << ", " << static_cast<int>(record.problem) << ", "
+       << record.lastLine << "}";
 }
 
 std::vector<ReadRecord> readAll(ByteSource &source) {
   RecordReader reader(source);
   std::vector<ReadRecord> records;
   Record record;
-  while (reader.next(record)) records.push_back({std::string(record.text), record.line, record.problem});
+  while (reader.next(record)) {
+    const bool tookLines = record.problem != RecordProblem::kNone && record.lastLine != record.line;
+    records.push_back({std::string(record.text), record.line, record.problem, tookLines ? record.lastLine : 0});
+  }
   return records;
 }
 
@@ -94,8 +104,16 @@ TEST(RecordReader, RecordsAreTheSameHoweverTheInputArrives) {
   }
 }
 
+// A record longer than the limit is one record whatever it holds: its first
+// line stands for it, and reading resumes after its end, its lines counted.
 TEST(RecordReader, TheLimitCutsARecordToItsFirstLine) {
   const std::string longest(kMaxRecordLength, 'x');
+  std::string lines;
+  for (int i = 0; i < 300000; ++i) lines += "line\n";
+  // A CRLF across the end of the first buffer and the next read: still one
+  // line break.
+  std::string crlfLines;
+  for (int i = 0; i < 300000; ++i) crlfLines += "ab\r\n";
   struct Case {
     const char *name;
     std::string input;
@@ -108,14 +126,17 @@ TEST(RecordReader, TheLimitCutsARecordToItsFirstLine) {
       {"three times more, the rest skipped",
        longest + longest + longest + "\nb\n",
        {{longest, 1, RecordProblem::kTooLong}, {"b", 2, kNone}}},
-      {"a stray quote",
-       "a,\"b\n" + longest + "\nc\n",
-       {{"a,\"b", 1, RecordProblem::kQuoteOpenAtLimit}, {longest, 2, kNone}, {"c", 3, kNone}}},
+      {"a quoted field beyond the limit",
+       "x,\"" + lines + "\",y\nnext\n",
+       {{"x,\"line", 1, RecordProblem::kQuoteOpenAtLimit, 300001}, {"next", 300002, kNone}}},
+      {"one of CRLF lines",
+       "x,\"" + crlfLines + "\"\r\nnext\r\n",
+       {{"x,\"ab", 1, RecordProblem::kQuoteOpenAtLimit, 300001}, {"next", 300002, kNone}}},
+      // A stray quote looks the same until the end of the input.
+      {"a stray quote", "a,\"b\n" + longest + "\nc\n", {{"a,\"b", 1, RecordProblem::kQuoteOpenAtEnd, 4}}},
       {"closed quotes, then too long",
        "\"a\nb\"," + longest + "\nc\n",
-       {{"\"a", 1, RecordProblem::kTooLong},
-        {"b\"," + longest.substr(3), 2, RecordProblem::kTooLong},
-        {"c", 3, kNone}}},
+       {{"\"a", 1, RecordProblem::kTooLong, 2}, {"c", 3, kNone}}},
   };
   for (const Case &c : cases) {
     PiecewiseSource source(c.input, 65536);

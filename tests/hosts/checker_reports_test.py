@@ -10,6 +10,7 @@ import io
 import json
 import os
 import random
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -314,11 +315,113 @@ class JunitTest(unittest.TestCase):
         self.assertEqual((suite.getAttribute("name"), cases[0].getAttribute("classname")), ("<stdin>", "<stdin>"))
         self.assertEqual(cases[0].getAttribute("name"), "line 2")
 
-    def test_a_bad_header_writes_no_report(self):
-        for header in ["check,reference,value,limit", "check,check,scale,reference,value,limit"]:
-            with self.subTest(header=header):
-                self.assertEqual(run(("batch", "--format", "junit"), rows_input("abs,1,1,0", header=header))[:2],
-                                 (2, b""))
+    def test_a_run_that_stops_at_its_header_reports_why(self):
+        # A CI server shows the reason, where an empty file fails its parser.
+        report = os.path.join(self.folder.name, "report.xml")
+        cases = [
+            (rows_input("abs,,1,1,0", header="check,scale,reference,value"), "line 1",
+             "limit is missing from the header"),
+            (rows_input("abs,,1,1,0,0", header="check,check,scale,reference,value,limit"), "line 1",
+             "check appears twice in the header"),
+            (rows_input("abs;;1;1;0", header="check;scale;reference;value;limit"), "line 1",
+             "the header's fields are separated by semicolons: use --delimiter ';'"),
+            (b"", "input", "no header row naming the columns check,scale,reference,value,limit"),
+            (rows_input(header="check,scale,reference,value,limit"), "input", "no record to check after the header"),
+        ]
+        for data, name, message in cases:
+            for arguments in (["--format", "junit"], ["--junit", report]):
+                with self.subTest(message=message, arguments=arguments):
+                    status, out, err = run(["batch"] + arguments, data)
+                    self.assertEqual(status, 2)
+                    where = "<stdin>:1: " if name == "line 1" else "<stdin>: "
+                    self.assertIn("tavrel8-check: " + where + message + "\n", err)
+                    if "--junit" in arguments:
+                        with open(report, "rb") as file:
+                            out = file.read()
+                    _, cases_found = self.parse(out)
+                    self.assertEqual([self.outcome(case) for case in cases_found], [(name, "error", message, "")])
+
+    def test_the_report_file_is_replaced_only_by_a_whole_report(self):
+        report = os.path.join(self.folder.name, "report.xml")
+        old = b"<the report of the last run/>"
+        with open(report, "wb") as file:
+            file.write(old)
+        with open(SAMPLE, "rb") as sample:
+            data = sample.read()
+        # While the run waits for its input, the last report stands.
+        process = subprocess.Popen(CHECKER + ["batch", "--junit", report], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        self.addCleanup(process.stdout.close)
+        self.addCleanup(process.kill)
+        process.stdin.write(data.split(b"\n", 1)[0] + b"\n")
+        read_line(self, process)
+        with open(report, "rb") as file:
+            self.assertEqual(file.read(), old)
+        process.stdin.write(data.split(b"\n", 1)[1])
+        process.stdin.close()
+        self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 1)
+        with open(report, "rb") as file:
+            _, cases = self.parse(file.read())
+        self.assertEqual(len(cases), 7)
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["report.xml"])
+
+    @unittest.skipIf(os.environ.get("TAVREL8_CHECK_EMULATOR"), "a signal to the emulator is not one to the program")
+    @unittest.skipUnless(hasattr(os, "chmod") and os.name == "posix", "needs POSIX file modes and signals")
+    def test_a_run_stopped_early_leaves_the_report_file_as_it_was(self):
+        report = os.path.join(self.folder.name, "report.xml")
+        old = b"<the report of the last run/>"
+        with open(report, "wb") as file:
+            file.write(old)
+        os.chmod(report, 0o640)
+        for signal_number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=signal_number):
+                process = subprocess.Popen(CHECKER + ["batch", "--junit", report], stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+                self.addCleanup(process.stdout.close)
+                self.addCleanup(process.kill)
+                process.stdin.write((NAMED_HEADER + "\na,abs,,1,1,0\n").encode())
+                read_line(self, process)
+                read_line(self, process)
+                process.send_signal(signal_number)
+                self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), -signal_number)
+                process.stdin.close()
+                with open(report, "rb") as file:
+                    self.assertEqual(file.read(), old)
+                self.assertEqual(os.listdir(self.folder.name), ["report.xml"])
+        # A whole report keeps the mode of the file it replaces.
+        run(("batch", "--junit", report, SAMPLE))
+        self.assertEqual(os.stat(report).st_mode & 0o777, 0o640)
+
+    def test_a_report_that_would_replace_the_input_or_the_output_is_refused(self):
+        with open(SAMPLE, "rb") as sample:
+            data = self.write_file(sample.read())
+        alias = os.path.join(self.folder.name, "alias.csv")
+        os.link(data, alias)
+        output = os.path.join(self.folder.name, "out.csv")
+        cases = [
+            # The two words swapped, the same file by another name, or as
+            # standard input.
+            ("input", ["--junit", data, data], None, None),
+            ("input", ["--junit", alias, data], None, None),
+            ("input", ["--junit", data], data, None),
+            ("standard output", ["--junit", output, data], None, output),
+        ]
+        # Wine gives a Windows program started from a Unix one no file
+        # information for its standard handles (GetFileInformationByHandle
+        # fails), so there only the paths can be compared.
+        if CHECKER[-1].lower().endswith(".exe") and os.name == "posix":
+            cases = [case for case in cases if case[2] is None and case[3] is None]
+        for what, arguments, stdin_path, stdout_path in cases:
+            with self.subTest(arguments=arguments, stdin=stdin_path, stdout=stdout_path):
+                with open(stdin_path or os.devnull, "rb") as stdin, \
+                        open(stdout_path or os.devnull, "wb") as stdout:
+                    completed = subprocess.run(CHECKER + ["batch"] + arguments, stdin=stdin, stdout=stdout,
+                                               stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
+                self.assertEqual(completed.returncode, 2)
+                self.assertIn(f"tavrel8-check: batch: --junit '{arguments[1]}' is the {what}: name another FILE "
+                              "for the report\n", completed.stderr.decode())
+                with open(data, "rb") as file, open(SAMPLE, "rb") as sample:
+                    self.assertEqual(file.read(), sample.read())
 
     def test_failures_only_writes_the_failing_cases(self):
         status, out, _ = run(("batch", "--format", "junit", "--failures-only", SAMPLE))
@@ -383,6 +486,16 @@ class JunitTest(unittest.TestCase):
                                            stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
             self.assertEqual(completed.returncode, 2)
             self.assertIn("No space left on device", completed.stderr.decode())
+        with self.subTest("the output lost, the --junit file says so"):
+            report = os.path.join(self.folder.name, "report.xml")
+            with open("/dev/full", "wb") as full:
+                completed = subprocess.run(CHECKER + ["batch", "--junit", report], input=data, stdout=full,
+                                           stderr=subprocess.PIPE, timeout=TIMEOUT_SECONDS, check=False)
+            self.assertEqual(completed.returncode, 2)
+            with open(report, "rb") as file:
+                _, cases = self.parse(file.read())
+            self.assertEqual(self.outcome(cases[-1]),
+                             ("input", "error", "cannot write the output: No space left on device", ""))
 
     def test_a_junit_file_that_cannot_be_opened_is_named(self):
         path = os.path.join(self.folder.name, "absent", "report.xml")

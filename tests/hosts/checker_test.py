@@ -5,6 +5,8 @@ the program that runs it, if any (Wine for a Windows build), by
 TAVREL8_CHECK_EMULATOR, and the version it must report by TAVREL8_VERSION.
 """
 
+import csv
+import io
 import math
 import os
 import random
@@ -54,16 +56,22 @@ def read_line(test, process):
 
 
 HEADER = "check,scale,reference,value,limit"
-RESULTS = ",verdict,deviation,limit_text,deviation_text,difference,percentage"
+RESULTS = ",verdict,deviation,limit_text,deviation_text,difference,percentage,message"
 RESULT_HEADER = HEADER + RESULTS + "\n"
-ERROR_RESULTS = ',ERROR,,"","",,'
 
-# The header's worked examples, one row each, and what the batch adds to them.
+
+def error_results(message):
+    """What the batch adds to an ERROR row: the verdict, empty results, and the message as a quoted field."""
+    return ',ERROR,,"","",,,"' + message.replace('"', '""') + '"'
+
+
+# The header's worked examples, one row each, and what the batch adds to them
+# (the message column empty).
 GOOD_ROWS = [
-    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"","",6.8000000000179028e-05,'),
-    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0",,0.99999999999999645'),
-    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16",,15.599999999999998'),
-    ("abs,,123456700,123456789,0", 'FAIL,100,"","",100,'),
+    ("abs,,1.2345,1.23456789,0.0001", 'PASS,6.8000000000179028e-05,"","",6.8000000000179028e-05,,'),
+    ("percent,10,5,5.1,1.5", 'PASS,,"   1.5","    1.0",,0.99999999999999645,'),
+    ("percent,10,5,6.56,15", 'FAIL,,"    15","     16",,15.599999999999998,'),
+    ("abs,,123456700,123456789,0", 'FAIL,100,"","",100,,'),
 ]
 GOOD_INPUT = HEADER + "\n" + "".join(row + "\n" for row, _ in GOOD_ROWS)
 GOOD_OUTPUT = RESULT_HEADER + "".join(row + "," + result + "\n" for row, result in GOOD_ROWS)
@@ -371,17 +379,17 @@ class BatchTest(unittest.TestCase):
             (
                 "Note,LIMIT,Value,reference,scale,Check\nsupply,1.5,5.1,5,10,percent\n",
                 "Note,LIMIT,Value,reference,scale,Check" + RESULTS + "\n"
-                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0",,0.99999999999999645\n',
+                'supply,1.5,5.1,5,10,percent,PASS,,"   1.5","    1.0",,0.99999999999999645,\n',
             ),
             (
                 ' "check" , scale,reference,value,limit,note\n'
                 ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note"\n',
                 ' "check" , scale,reference,value,limit,note' + RESULTS + "\n"
-                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0",,0.99999999999999645\n',
+                ' "Percent" , "10",5 , 5.1,1.5,"a, ""quoted"" note",PASS,,"   1.5","    1.0",,0.99999999999999645,\n',
             ),
             (
                 HEADER + "\nABS,,1,1.5,1\n",
-                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"","",0.5,\n',
+                RESULT_HEADER + 'ABS,,1,1.5,1,PASS,0.5,"","",0.5,,\n',
             ),
         ]
         for text, output in cases:
@@ -395,22 +403,29 @@ class BatchTest(unittest.TestCase):
             ("percent,10,5,x,1", "value 'x' is not a number", "percent,10,5,x,1"),
             ("percent,,5,5,1", "scale is missing", "percent,,5,5,1"),
             ("abs,,1,,1", "value is missing", "abs,,1,,1"),
-            ("abs,,1,2", "the row has 4 fields, the header 5", "abs,,1,2,"),
-            ("abs,,1,2,3,4", "the row has 6 fields, the header 5", "abs,,1,2,3"),
+            # The fields a row lacks are named, and those it has beyond the
+            # header kept in the message.
+            ("abs,,1,2", "the row has 4 fields, the header 5; missing: limit", "abs,,1,2,"),
+            ("abs,,1", "the row has 3 fields, the header 5; missing: value, limit", "abs,,1,,"),
+            ("abs,,1,2,3,4", "the row has 6 fields, the header 5; beyond them: '4'", "abs,,1,2,3"),
+            ("v,abs,,5,5.01,0.05", "the row has 6 fields, the header 5; beyond them: '0.05'", "v,abs,,5,5.01"),
             ('abs,,"1,5",2,3', "reference '1,5' is not a number: it looks like a decimal comma (--decimal-comma reads it)", 'abs,,"1,5",2,3'),
             ("abs,,1.5 2,2,3", "reference '1.5 2' is not a number", "abs,,1.5 2,2,3"),
             ("abs,,1e999,2,3", "reference '1e999' is out of the range of a double", "abs,,1e999,2,3"),
             ("abs,,1,2,3%", "limit '3%' is not a number", "abs,,1,2,3%"),
             ('abs,,"1"x,2,3', "text follows the closing quote of a field", 'abs,,"1"x,2,3'),
             ('abs,"" x,1,2,3', "text follows the closing quote of a field", 'abs,"" x,1,2,3'),
+            ('abs,,"1"x,2,3,4', "text follows the closing quote of a field; the row has 6 fields, the header 5; "
+             "beyond them: '4'", 'abs,,"1"x,2,3'),
             ("abs,,\x1b[2J,2,3", "reference '\\x1B[2J' is not a number", "abs,,\x1b[2J,2,3"),
             ("abs,,1,2," + "9" * 50 + "x", "limit '" + "9" * 40 + "...' is not a number", "abs,,1,2," + "9" * 50 + "x"),
         ]
-        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"","",0,\n'
+        good_row, good_result = "abs,,1,1,0", 'abs,,1,1,0,PASS,0,"","",0,,\n'
         text = HEADER + "\n" + "".join(row + "\n" + good_row + "\n" for row, _, _ in cases)
         status, out, err = batch(text)
         self.assertEqual(status, 2)
-        self.assertEqual(out, RESULT_HEADER + "".join(echo + ERROR_RESULTS + "\n" + good_result for _, _, echo in cases))
+        self.assertEqual(out, RESULT_HEADER + "".join(echo + error_results(message) + "\n" + good_result
+                                                      for _, message, echo in cases))
         messages = err.splitlines()
         self.assertEqual(messages.pop(), f"{2 * len(cases)} rows: {len(cases)} PASS, 0 FAIL, {len(cases)} ERROR")
         self.assertEqual(len(messages), len(cases))
@@ -423,7 +438,7 @@ class BatchTest(unittest.TestCase):
         cases = [
             ("", "<stdin>: no header row naming the columns check,scale,reference,value,limit"),
             ("\n\r\n \n", "<stdin>: no header row"),
-            ("check,reference,value,limit\nabs,1,2,3\n", "<stdin>:1: scale is missing from the header"),
+            ("check,scale,reference,value\nabs,,1,2\n", "<stdin>:1: limit is missing from the header"),
             ("check,CHECK,scale,reference,value,limit\n", "<stdin>:1: check appears twice in the header"),
             ('check,"scale,reference,value,limit\n', "<stdin>:1: a quoted field has no closing quote"),
         ]
@@ -440,14 +455,14 @@ class BatchTest(unittest.TestCase):
             (
                 1,
                 "name,check,scale,reference,value,limit" + RESULTS + "\n"
-                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0",,0.99999999999999645\n'
-                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16",,15.599999999999998\n'
-                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11",,10.489999999999998\n'
-                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0",,0\n'
+                'supply voltage,percent,10,5,5.1,1.5,PASS,,"   1.5","    1.0",,0.99999999999999645,\n'
+                'gain,percent,10,5,6.56,15,FAIL,,"    15","     16",,15.599999999999998,\n'
+                'offset,percent,1,0,0.1049,0.0015,FAIL,,"0.0015","     11",,10.489999999999998,\n'
+                'idle current,percent,100,50,50,1.5,PASS,,"   1.5","    0.0",,0,\n'
                 'reference resistor,abs,,1.2345,1.23456789,0.0001,PASS,6.8000000000179028e-05,"","",'
-                '6.8000000000179028e-05,\n'
-                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"","",0.10000000000000009,\n'
-                'count,abs,,123456700,123456789,0,FAIL,100,"","",100,\n',
+                '6.8000000000179028e-05,,\n'
+                'frequency,abs,,1.0,1.1,0.1,PASS,0.10000000000000009,"","",0.10000000000000009,,\n'
+                'count,abs,,123456700,123456789,0,FAIL,100,"","",100,,\n',
                 "7 rows: 4 PASS, 3 FAIL, 0 ERROR\n",
             ),
         )
@@ -488,11 +503,11 @@ class BatchTest(unittest.TestCase):
         longest = prefix + "x" * (MAX_RECORD_LENGTH - len(prefix))
         # A record too long to split is its first line, cut at the limit, in
         # the first column.
-        cut = '"' + longest + '",,,,,' + ERROR_RESULTS + "\n"
+        cut = '"' + longest + '",,,,,' + error_results("the record is longer than 1 MiB") + "\n"
         message = "tavrel8-check: <stdin>:2: the record is longer than 1 MiB\n"
         cases = [
-            ("the longest line", longest + "\n", longest + ',PASS,0,"","",0,\n', ""),
-            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"","",0,\n', ""),
+            ("the longest line", longest + "\n", longest + ',PASS,0,"","",0,,\n', ""),
+            ("the longest line with CRLF", longest + "\r\n", longest + ',PASS,0,"","",0,,\n', ""),
             ("one byte more", longest + "x\n", cut, message),
             ("one byte more with CRLF", longest + "x\r\n", cut, message),
             ("three times more", longest * 3 + "\n", cut, message),
@@ -500,7 +515,7 @@ class BatchTest(unittest.TestCase):
         for name, row, result, message in cases:
             with self.subTest(name):
                 status, out, err = batch(header + row + "abs,,1,2,0,after\n")
-                self.assertEqual(out, HEADER + ",note" + RESULTS + "\n" + result + 'abs,,1,2,0,after,FAIL,1,"","",1,\n')
+                self.assertEqual(out, HEADER + ",note" + RESULTS + "\n" + result + 'abs,,1,2,0,after,FAIL,1,"","",1,,\n')
                 verdicts = "1 PASS, 1 FAIL, 0 ERROR" if not message else "0 PASS, 1 FAIL, 1 ERROR"
                 self.assertEqual(err, message + f"2 rows: {verdicts}\n")
                 self.assertEqual(status, 2 if message else 1)
@@ -525,33 +540,34 @@ class BatchTest(unittest.TestCase):
             with self.subTest(line_break=line_break):
                 process.stdin.write(f'"first{line_break}second",abs,,1,1,0\n'.encode())
                 answer = self.read_line(process) if line_break == "\r" else self.read_line(process) + self.read_line(process)
-                self.assertEqual(answer, f'"first{line_break}second",abs,,1,1,0,PASS,0,"","",0,\n')
+                self.assertEqual(answer, f'"first{line_break}second",abs,,1,1,0,PASS,0,"","",0,,\n')
         process.stdin.close()
         self.assertEqual(process.wait(timeout=TIMEOUT_SECONDS), 0)
 
     def test_quoted_fields_may_hold_line_breaks(self):
         header = "name," + HEADER
+        NOT_Y = error_results("value 'y' is not a number")
         cases = [
             # A record over two lines is one row, echoed as read; the record
             # after it counts both lines.
             ('"multi\nline note",abs,,1,1.5,1\nx,abs,,1,y,1\n',
-             '"multi\nline note",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             '"multi\nline note",abs,,1,1.5,1,PASS,0.5,"","",0.5,,\nx,abs,,1,y,1' + NOT_Y + "\n",
              ["<stdin>:4: value 'y' is not a number"]),
             ('"crlf\r\ninside",abs,,1,1.5,1\r\nx,abs,,1,y,1\r\n',
-             '"crlf\r\ninside",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             '"crlf\r\ninside",abs,,1,1.5,1,PASS,0.5,"","",0.5,,\nx,abs,,1,y,1' + NOT_Y + "\n",
              ["<stdin>:4: value 'y' is not a number"]),
             # A CR alone inside quotes is a line break as an editor shows it.
             ('"cr\ralone",abs,,1,1.5,1\nx,abs,,1,y,1\n',
-             '"cr\ralone",abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             '"cr\ralone",abs,,1,1.5,1,PASS,0.5,"","",0.5,,\nx,abs,,1,y,1' + NOT_Y + "\n",
              ["<stdin>:4: value 'y' is not a number"]),
             # A bad record over three lines is named by its first.
             ('"one\ntwo\nthree",abs,,1,z,1\n',
-             '"one\ntwo\nthree",abs,,1,z,1' + ERROR_RESULTS + "\n",
+             '"one\ntwo\nthree",abs,,1,z,1' + error_results("value 'z' is not a number") + "\n",
              ["<stdin>:2: value 'z' is not a number"]),
             # A quote inside a field that does not start with one is text, and
             # ends nothing.
             ('5" pipe,abs,,1,1.5,1\nx,abs,,1,y,1\n',
-             '5" pipe,abs,,1,1.5,1,PASS,0.5,"","",0.5,\nx,abs,,1,y,1' + ERROR_RESULTS + "\n",
+             '5" pipe,abs,,1,1.5,1,PASS,0.5,"","",0.5,,\nx,abs,,1,y,1' + NOT_Y + "\n",
              ["<stdin>:3: value 'y' is not a number"]),
         ]
         for text, rows, messages in cases:
@@ -573,18 +589,19 @@ class BatchTest(unittest.TestCase):
              "<stdin>:2: a quoted field has no closing quote before the end of the input"),
             ('abs,,"1,2,3', 0, '"abs,,""1,2,3",,,,',
              "<stdin>:2: a quoted field has no closing quote before the end of the input"),
-            # Still open at the record limit, however far a closing quote lies:
-            # the line that holds it is then a record of its own.
-            ('"abs,,1,2,3\n' + filler + 'abs,,1,1,0"\n', filler.count("\n"), '"""abs,,1,2,3",,,,',
-             "<stdin>:2: a quoted field is still open after 1 MiB"),
+            # Still open at the record limit: a legal field that long and a
+            # stray quote look alike, so the row stands for everything up to
+            # the closing quote, and says which lines that was.
+            ('"abs,,1,2,3\n' + filler + 'abs,,1,1,0"\n' + good, 1, '"""abs,,1,2,3",,,,',
+             f"<stdin>:2: a quoted field is still open after 1 MiB (lines 2 to {3 + filler.count(chr(10))})"),
         ]
         for text, passed, first_column, message in cases:
             with self.subTest(text=text[:40]):
                 status, out, err = batch(HEADER + "\n" + text)
                 rows = out.splitlines()
                 self.assertEqual(status, 2)
-                self.assertEqual(rows[1], first_column + ERROR_RESULTS)
-                self.assertEqual(rows[2:2 + passed], ['abs,,1,1,0,PASS,0,"","",0,'] * passed)
+                self.assertEqual(rows[1], first_column + error_results(message.split(": ", 1)[1]))
+                self.assertEqual(rows[2:2 + passed], ['abs,,1,1,0,PASS,0,"","",0,,'] * passed)
                 errors = len(rows) - 1 - passed
                 messages = err.splitlines()
                 self.assertEqual(messages[0], "tavrel8-check: " + message)
@@ -593,7 +610,7 @@ class BatchTest(unittest.TestCase):
 
     def test_empty_records_are_skipped_and_counted(self):
         text = HEADER + "\n,,,,\nabs,,1,1,0\n\n \t\n"",,,,\n , ,,,\n,,\n"
-        self.assertEqual(batch(text), (0, RESULT_HEADER + 'abs,,1,1,0,PASS,0,"","",0,\n',
+        self.assertEqual(batch(text), (0, RESULT_HEADER + 'abs,,1,1,0,PASS,0,"","",0,,\n',
                                        "1 row: 1 PASS, 0 FAIL, 0 ERROR, 6 skipped\n"))
 
     def test_no_record_checked_is_an_error(self):
@@ -671,8 +688,6 @@ class BatchTest(unittest.TestCase):
         for path, message in cases:
             with self.subTest(path=path):
                 status, out, err = batch(GOOD_INPUT, "--junit", path)
-                if "junit report is not part of this build" in err:
-                    self.skipTest("no JUnit report in this build")
                 self.assertEqual(status, 2)
                 self.assertIn("tavrel8-check: " + message + path + ": ", err)
 
@@ -696,13 +711,13 @@ class BatchTest(unittest.TestCase):
         header = HEADER.encode()
         row = b"abs,,1,1,0"
         utf16 = (HEADER + "\r\n" + "abs,,1,1,0\r\n").encode("utf-16-le")
-        semicolons = "the header's fields are separated by semicolons (;): separate them by commas"
+        semicolons = "the header's fields are separated by semicolons: use --delimiter ';'"
         cr_alone = "the lines end in CR alone: end them in LF or CRLF"
         utf16_message = "the input is UTF-16 text: save it as UTF-8"
         cases = [
             (header.replace(b",", b";") + b"\n" + row.replace(b",", b";") + b"\n", semicolons),
             (b'"check";"scale";"reference";"value";"limit"\n', semicolons),
-            (header.replace(b",", b"\t") + b"\n", "the header's fields are separated by tabs: separate them by commas"),
+            (header.replace(b",", b"\t") + b"\n", "the header's fields are separated by tabs: use --delimiter tab"),
             (header + b"\r" + row + b"\r", cr_alone),
             # Named before the header could count as too long.
             (header + b"\r" + (row + b"\r") * (MAX_RECORD_LENGTH // len(row)), cr_alone),
@@ -713,6 +728,87 @@ class BatchTest(unittest.TestCase):
         for text, message in cases:
             with self.subTest(text=text[:40]):
                 self.assertEqual(batch(text), (2, "", "tavrel8-check: <stdin>:1: " + message + "\n"))
+
+    def test_spreadsheet_exports_check_as_their_comma_twin(self):
+        folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "spreadsheets")
+        sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "measurements.csv")
+        twin_status, twin_out, twin_err = run(("batch", sample))
+        twin = list(csv.reader(io.StringIO(twin_out)))
+        cases = [
+            # (file, options, delimiter, the line before the header)
+            ("semicolon-bom-crlf.csv", ["--delimiter", ";", "--decimal-comma"], ";", None),
+            ("sep-line-quoted-numbers.csv", ["--decimal-comma"], ";", "sep=;"),
+            ("comma-decimal-comma.csv", ["--decimal-comma"], ",", None),
+        ]
+        for name, options, delimiter, separator_line in cases:
+            with self.subTest(name):
+                path = os.path.join(folder, name)
+                status, out, err = run(["batch"] + options + [path])
+                self.assertEqual((status, err), (twin_status, twin_err))
+                with open(path, "rb") as file:
+                    records = file.read().decode("utf-8-sig").split("\r\n")[:-1]
+                lines = out.split("\n")[:-1]
+                if separator_line:
+                    self.assertEqual((lines[0], records[0]), (separator_line, separator_line))
+                    lines, records = lines[1:], records[1:]
+                self.assertEqual(len(lines), len(twin))
+                for record, line, twin_row in zip(records, lines, twin):
+                    # Echoed byte for byte, then the twin's results in the
+                    # input's delimiter and decimal mark.
+                    self.assertTrue(line.startswith(record + delimiter), line)
+                    row = next(csv.reader([line], delimiter=delimiter))
+                    results = row[len(row) - len(RESULTS.split(",")) + 1:]
+                    twin_results = twin_row[len(twin_row) - len(results):]
+                    self.assertEqual([field.replace(",", ".") if index in (1, 4, 5) else field
+                                      for index, field in enumerate(results)], twin_results)
+
+    def test_spreadsheet_forms_that_need_an_option_name_it(self):
+        cases = [
+            # (input, options, the row's message, or the header's)
+            ("check;scale;reference;value;limit\nabs;;1,5;1,25;0,5\n", ["--delimiter", ";"], None,
+             "reference '1,5' is not a number: it looks like a decimal comma (--decimal-comma reads it)"),
+            ('check,scale,reference,value,limit\nabs,,"1.234,5",1,1\n', ["--decimal-comma"], None,
+             "reference '1.234,5' has a thousands separator, which is not read: write the number without it"),
+            ('check,scale,reference,value,limit\nabs,,"1,234.5",1,1\n', [], None,
+             "reference '1,234.5' has a thousands separator, which is not read: write the number without it"),
+            ("check\tscale\treference\tvalue\tlimit\nabs\t\t1\t1\t0\n", ["--delimiter", ";"],
+             "the header's fields are separated by tabs: use --delimiter tab", None),
+            ("check;scale;reference;value;limit\nabs;;1;1;0\n", ["--delimiter", "tab"],
+             "the header's fields are separated by semicolons: use --delimiter ';'", None),
+            ("check,scale,reference,value,limit\nabs,,1,1,0\n", ["--delimiter", ";"],
+             "the header's fields are separated by commas: use --delimiter ','", None),
+            ("sep=|\ncheck|scale|reference|value|limit\n", [],
+             "'sep=|' sets a delimiter that is not read: the delimiters are ',', ';' and tab", None),
+            ("sep=;\ncheck;scale;reference;value;limit\nabs;;1;1;0\n", ["--delimiter", ","],
+             "'sep=;' sets another delimiter than --delimiter ',': which one is meant is not guessed", None),
+        ]
+        for text, options, header_message, row_message in cases:
+            with self.subTest(text=text, options=options):
+                status, out, err = batch(text, *options)
+                self.assertEqual(status, 2)
+                if header_message:
+                    self.assertEqual((out, err), ("", "tavrel8-check: <stdin>:1: " + header_message + "\n"))
+                else:
+                    self.assertEqual(err.splitlines()[0], "tavrel8-check: <stdin>:2: " + row_message)
+                    delimiter = options[1] if options[:1] == ["--delimiter"] else ","
+                    row = next(csv.reader([out.splitlines()[-1]], delimiter=delimiter))
+                    self.assertEqual(row[-7:], ["ERROR", "", "", "", "", "", row_message])
+
+    def test_tabs_and_a_sheet_without_scale(self):
+        # A tab delimiter makes tabs part of the fields, not blanks around them.
+        self.assertEqual(batch("check\tscale\treference\tvalue\tlimit\tnote\nabs\t\t1\t1.5\t1\t a b \n",
+                               "--delimiter", "\t"),
+                         (0, "check\tscale\treference\tvalue\tlimit\tnote" + RESULTS.replace(",", "\t") + "\n"
+                          'abs\t\t1\t1.5\t1\t a b \tPASS\t0.5\t""\t""\t0.5\t\t\n', "1 row: 1 PASS, 0 FAIL, 0 ERROR\n"))
+        # An abs-only sheet needs no scale column; a percent row then says it
+        # needs one.
+        status, out, err = batch("check,reference,value,limit\nabs,1,1.5,1\npercent,5,5.1,1.5\n")
+        self.assertEqual((status, out), (2, "check,reference,value,limit" + RESULTS + "\n"
+                                            'abs,1,1.5,1,PASS,0.5,"","",0.5,,\npercent,5,5.1,1.5' +
+                                            error_results("the header has no scale column, which a percent check "
+                                                          "needs") + "\n"))
+        self.assertEqual(err.splitlines()[0], "tavrel8-check: <stdin>:3: the header has no scale column, which a "
+                                              "percent check needs")
 
     def test_difference_and_percentage_read_back_exactly(self):
         cases = [
@@ -745,7 +841,7 @@ class BatchTest(unittest.TestCase):
         for (row, difference, percentage), written in zip(cases, rows):
             with self.subTest(row=row):
                 self.assertTrue(written.startswith(row + ","))
-                self.assertEqual(written.rsplit(",", 2)[1:], [difference, percentage])
+                self.assertEqual(written.rsplit(",", 3)[1:], [difference, percentage, ""])
                 if difference:
                     deviation = written.split(",")[6]
                     self.assertEqual(difference.lstrip("-"), deviation)
@@ -768,10 +864,10 @@ class BatchTest(unittest.TestCase):
             lines = both.read().decode().splitlines()
         self.assertEqual(lines, [
             RESULT_HEADER.rstrip("\n"),
-            'abs,,1,1,0,PASS,0,"","",0,',
+            'abs,,1,1,0,PASS,0,"","",0,,',
             "tavrel8-check: <stdin>:3: reference 'x' is not a number",
-            "abs,,x,1,1" + ERROR_RESULTS,
-            'abs,,1,2,0,FAIL,1,"","",1,',
+            "abs,,x,1,1" + error_results("reference 'x' is not a number"),
+            'abs,,1,2,0,FAIL,1,"","",1,,',
             "3 rows: 1 PASS, 1 FAIL, 1 ERROR",
         ])
 

@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "record_reader.h"
 #include "record_text.h"
 #include "reports.h"
+#include "temporary_file.h"
 
 namespace tavrel8_check {
 
@@ -31,18 +33,23 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The byte order marks of UTF-16, little- and big-endian.
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+// "sep=;": the line before the header by which a spreadsheet sets the
+// delimiter of the file.
+constexpr std::string_view kSeparatorLineStart = "sep=";
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+bool isSeparatorLine(std::string_view text) {
+  return text.size() == kSeparatorLineStart.size() + 1 &&
+         equalsIgnoringCase(text.substr(0, kSeparatorLineStart.size()), kSeparatorLineStart);
+}
+
 // Blank lines and the empty records spreadsheets write (",,,,,") carry no
 // check: one rule for both, as a blank line is one empty field.
 bool allEmpty(const std::vector<Field> &fields) {
-  for (const Field &field : fields) {
-    if (!field.text.empty()) return false;
-  }
-  return true;
+  return std::all_of(fields.begin(), fields.end(), [](const Field &field) { return field.text.empty(); });
 }
 
 // UTF-16 text read as bytes: its byte order mark, or the zero byte beside
@@ -63,17 +70,29 @@ bool hasLoneCarriageReturn(std::string_view text) {
   return false;
 }
 
-// A header with no comma cannot name five columns; one with semicolons or
-// tabs instead was written with another separator.
-const char *otherSeparator(std::string_view header) {
-  if (header.find(',') != std::string_view::npos) return nullptr;
-  if (header.find(';') != std::string_view::npos) {
-    return "the header's fields are separated by semicolons (;): separate them by commas";
+// A header without the delimiter cannot name the columns; one with another
+// of the delimiters was written with that one, which the option reads.
+std::string otherDelimiter(std::string_view header, char delimiter) {
+  if (header.find(delimiter) != std::string_view::npos) return std::string();
+  static constexpr struct {
+    char delimiter;
+    const char *name;
+  } kNames[] = {{';', "semicolons"}, {'\t', "tabs"}, {',', "commas"}};
+  for (const auto &other : kNames) {
+    if (header.find(other.delimiter) == std::string_view::npos) continue;
+    return std::string("the header's fields are separated by ") + other.name + ": use --delimiter " +
+           delimiterName(other.delimiter);
   }
-  if (header.find('\t') != std::string_view::npos) {
-    return "the header's fields are separated by tabs: separate them by commas";
+  return std::string();
+}
+
+// "lines 2 to 9" of a record that took more than its first line with it.
+std::string withLines(const char *problem, const Record &record) {
+  std::string message = problem;
+  if (record.lastLine > record.line) {
+    message += " (lines " + std::to_string(record.line) + " to " + std::to_string(record.lastLine) + ")";
   }
-  return nullptr;
+  return message;
 }
 
 struct CheckInputs {
@@ -96,22 +115,29 @@ struct Destination {
 class Batch {
  public:
   Batch(const char *sourceName, const ByteSource &input, Diagnostics &diagnostics,
-        const std::vector<Destination> &destinations)
-      : source_(sourceName), input_(input), diagnostics_(diagnostics), destinations_(destinations) {}
+        const std::vector<Destination> &destinations, const BatchOptions &options)
+      : source_(sourceName), input_(input), diagnostics_(diagnostics), destinations_(destinations) {
+    form_.delimiter = options.delimiter;
+    form_.mark = options.decimalMark;
+    delimiterGiven_ = options.delimiterGiven;
+  }
 
   int run(RecordReader &reader, bool quiet);
 
  private:
   bool readHeader(RecordReader &reader);
+  bool takeSeparatorLine(const Record &record, std::string_view text);
   bool headerProblem(const Record &record, std::string_view text);
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
+  void splitProblem(CheckedRecord &record, FieldProblem problem);
   bool readInputs(CheckInputs &inputs);
   bool number(Column column, double &value);
   void fieldProblem(const char *column, std::string_view text, const char *problem);
-  void reportError(CheckedRecord &record, std::string_view message);
+  void reportError(CheckedRecord &record, std::string_view message, std::string_view terminalMessage = {});
   void hand(const CheckedRecord &record);
+  void runError(unsigned long long line, const std::string &message);
   bool anyWriteFailed() const;
   bool finishReports();
   void reportReadError();
@@ -121,17 +147,24 @@ class Batch {
   const ByteSource &input_;
   Diagnostics &diagnostics_;
   const std::vector<Destination> &destinations_;
+  CsvForm form_;
+  bool delimiterGiven_ = false;
+  std::string separatorLine_;
   std::vector<Field> fields_;
   std::size_t columns_[kColumnCount] = {};
   std::size_t columnCount_ = 0;
+  // Each header column's name as messages give it.
+  std::vector<std::string> columnNames_;
   std::string message_;
   BatchSummary summary_;
   bool anyBad_ = false;
 };
 
 int Batch::run(RecordReader &reader, bool quiet) {
+  reader.setDelimiter(form_.delimiter);
   if (!readHeader(reader)) {
     reportReadError();
+    finishReports();
     return kExitError;
   }
   Record record;
@@ -139,9 +172,8 @@ int Batch::run(RecordReader &reader, bool quiet) {
   while (!anyWriteFailed() && reader.next(record)) processRecord(record);
   if (input_.failed()) {
     reportReadError();
-  } else if (summary_.passed + summary_.failed + summary_.errors == 0) {
-    diagnostics_.report(escaped(source_) + ": no record to check after the header");
-    anyBad_ = true;
+  } else if (summary_.passed + summary_.failed + summary_.errors == 0 && !anyWriteFailed()) {
+    runError(0, "no record to check after the header");
   }
   if (!finishReports()) anyBad_ = true;
   if (!quiet) writeSummary();
@@ -151,63 +183,103 @@ int Batch::run(RecordReader &reader, bool quiet) {
 
 void Batch::reportReadError() {
   if (!input_.failed()) return;
-  diagnostics_.report(escaped(source_) + ": cannot read: " + std::strerror(input_.error()));
+  runError(0, std::string("cannot read: ") + std::strerror(input_.error()));
+}
+
+// What ends the run, on standard error and in the reports that list what
+// was checked.
+void Batch::runError(unsigned long long line, const std::string &message) {
+  if (line != 0) {
+    diagnostics_.report(source_, line, message);
+  } else {
+    diagnostics_.report(escaped(source_) + ": " + message);
+  }
+  for (const Destination &destination : destinations_) destination.writer->runError(line, message);
   anyBad_ = true;
 }
 
-// The first record that is not empty names the columns.
+// The first record that is not empty names the columns; a first line
+// "sep=;" before it sets the delimiter.
 bool Batch::readHeader(RecordReader &reader) {
   Record record;
   while (reader.next(record)) {
     std::string_view text = record.text;
     if (record.line == 1 && startsWith(text, kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    if (record.line == 1 && record.problem == RecordProblem::kNone && isSeparatorLine(text)) {
+      if (!takeSeparatorLine(record, text)) return false;
+      reader.setDelimiter(form_.delimiter);
+      continue;
+    }
     if (headerProblem(record, text)) return false;
     if (allEmpty(fields_)) continue;
     return mapColumns(record.line) && beginReports(text, record.line);
   }
-  if (!input_.failed()) {
-    diagnostics_.report(escaped(source_) + ": no header row naming the columns check,scale,reference,value,limit");
-  }
+  if (!input_.failed()) runError(0, "no header row naming the columns check,scale,reference,value,limit");
   return false;
+}
+
+bool Batch::takeSeparatorLine(const Record &record, std::string_view text) {
+  const char delimiter = text.back();
+  if (!isDelimiter(delimiter)) {
+    runError(record.line,
+             quotedInput(text) + " sets a delimiter that is not read: the delimiters are ',', ';' and tab");
+    return false;
+  }
+  if (delimiterGiven_ && delimiter != form_.delimiter) {
+    runError(record.line, quotedInput(text) + " sets another delimiter than --delimiter " +
+                              delimiterName(form_.delimiter) + ": which one is meant is not guessed");
+    return false;
+  }
+  form_.delimiter = delimiter;
+  separatorLine_ = std::string(text);
+  form_.separatorLine = separatorLine_;
+  return true;
 }
 
 // What keeps a header from naming columns, said once and the way to mend it
 // with it; the fields split on the way.
 bool Batch::headerProblem(const Record &record, std::string_view text) {
-  const char *problem = nullptr;
+  std::string problem;
   if (looksUtf16(text, record.line == 1)) {
     problem = "the input is UTF-16 text: save it as UTF-8";
   } else if (hasLoneCarriageReturn(text)) {
     problem = "the lines end in CR alone: end them in LF or CRLF";
   } else if (record.problem != RecordProblem::kNone) {
-    problem = describe(record.problem);
+    problem = withLines(describe(record.problem), record);
   } else {
-    problem = otherSeparator(text);
+    problem = otherDelimiter(text, form_.delimiter);
   }
-  if (problem == nullptr) {
-    const FieldProblem split = splitFields(text, fields_);
+  if (problem.empty()) {
+    const FieldProblem split = splitFields(text, fields_, form_.delimiter);
     if (split == FieldProblem::kNone) return false;
     problem = describe(split);
   }
-  diagnostics_.report(source_, record.line, problem);
+  runError(record.line, problem);
   return true;
 }
 
+// Every column but scale must be there, once; scale only for percent rows.
 bool Batch::mapColumns(unsigned long long line) {
   columnCount_ = fields_.size();
+  columnNames_.clear();
+  std::string storage;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const std::string_view name = fieldContent(fields_[i], storage);
+    columnNames_.push_back(name.empty() ? "column " + std::to_string(i + 1) : escaped(name));
+  }
   bool complete = true;
   for (std::size_t column = 0; column < kColumnCount; ++column) {
     columns_[column] = kAbsentColumn;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (!equalsIgnoringCase(fields_[i].text, kColumnNames[column])) continue;
       if (columns_[column] != kAbsentColumn) {
-        diagnostics_.report(source_, line, std::string(kColumnNames[column]) + " appears twice in the header");
+        runError(line, std::string(kColumnNames[column]) + " appears twice in the header");
         complete = false;
       }
       columns_[column] = i;
     }
-    if (columns_[column] == kAbsentColumn) {
-      diagnostics_.report(source_, line, std::string(kColumnNames[column]) + " is missing from the header");
+    if (columns_[column] == kAbsentColumn && column != kScale) {
+      runError(line, std::string(kColumnNames[column]) + " is missing from the header");
       complete = false;
     }
   }
@@ -217,10 +289,11 @@ bool Batch::mapColumns(unsigned long long line) {
 // The header's text and fields live in the reader's buffer: every report
 // takes them before the next record is read.
 bool Batch::beginReports(std::string_view headerText, unsigned long long line) {
+  const Header header{headerText, fields_, form_};
   for (const Destination &destination : destinations_) {
-    const std::string refusal = destination.writer->begin(headerText, fields_);
+    const std::string refusal = destination.writer->begin(header);
     if (!refusal.empty()) {
-      diagnostics_.report(source_, line, refusal);
+      runError(line, refusal);
       return false;
     }
   }
@@ -230,22 +303,17 @@ bool Batch::beginReports(std::string_view headerText, unsigned long long line) {
 void Batch::processRecord(const Record &record) {
   CheckedRecord checked{record.line, record.text, nullptr, Verdict::kError, nullptr, std::string_view()};
   if (record.problem != RecordProblem::kNone) {
-    reportError(checked, describe(record.problem));
+    reportError(checked, withLines(describe(record.problem), record));
     return;
   }
-  const FieldProblem problem = splitFields(record.text, fields_);
+  const FieldProblem problem = splitFields(record.text, fields_, form_.delimiter);
   if (problem == FieldProblem::kNone && allEmpty(fields_)) {
     ++summary_.skipped;
     return;
   }
   checked.fields = &fields_;
-  if (problem != FieldProblem::kNone) {
-    reportError(checked, describe(problem));
-    return;
-  }
-  if (fields_.size() != columnCount_) {
-    reportError(checked, "the row has " + std::to_string(fields_.size()) + " fields, the header " +
-                             std::to_string(columnCount_));
+  if (problem != FieldProblem::kNone || fields_.size() != columnCount_) {
+    splitProblem(checked, problem);
     return;
   }
   CheckInputs inputs;
@@ -262,16 +330,51 @@ void Batch::processRecord(const Record &record) {
   hand(checked);
 }
 
+// A field that does not split, and "the row has 4 fields, the header 6;
+// missing: value, limit", and for a row that has more, what it has beyond
+// the header's columns: whole in the reports, which keep every byte of the
+// record, and cut on standard error.
+void Batch::splitProblem(CheckedRecord &record, FieldProblem problem) {
+  std::string message = problem != FieldProblem::kNone ? describe(problem) : "";
+  if (fields_.size() == columnCount_) {
+    reportError(record, message);
+    return;
+  }
+  if (!message.empty()) message += "; ";
+  message += "the row has " + std::to_string(fields_.size()) + " fields, the header " + std::to_string(columnCount_);
+  if (fields_.size() < columnCount_) {
+    message += "; missing: ";
+    for (std::size_t i = fields_.size(); i < columnCount_; ++i) {
+      if (i > fields_.size()) message += ", ";
+      message += columnNames_[i];
+    }
+    reportError(record, message);
+    return;
+  }
+  const std::string_view text = record.text;
+  const std::string_view beyond = text.substr(static_cast<std::size_t>(fields_[columnCount_].raw.data() - text.data()));
+  message += "; beyond them: ";
+  reportError(record, message + "'" + std::string(beyond) + "'", message + quotedInput(beyond));
+}
+
 // The check the record asks for and its numbers; false, with the message
 // set, when it is not one of the checks or a number does not read.
 bool Batch::readInputs(CheckInputs &inputs) {
   const std::string_view check = fields_[columns_[kCheck]].text;
-  inputs.absolute = equalsIgnoringCase(check, "abs");
-  if (!inputs.absolute && !equalsIgnoringCase(check, "percent")) {
+  // The words as most files spell them compare at once; other letter cases
+  // take the full comparison (60 instructions a row less, measured with
+  // callgrind).
+  inputs.absolute = check == "abs" || (check != "percent" && equalsIgnoringCase(check, "abs"));
+  if (!inputs.absolute && check != "percent" && !equalsIgnoringCase(check, "percent")) {
     fieldProblem("check", check, "is neither abs nor percent");
     return false;
   }
-  if (inputs.absolute) {
+  if (columns_[kScale] == kAbsentColumn) {
+    if (!inputs.absolute) {
+      message_ = "the header has no scale column, which a percent check needs";
+      return false;
+    }
+  } else if (inputs.absolute) {
     const std::string_view scale = fields_[columns_[kScale]].text;
     if (!scale.empty()) {
       fieldProblem("scale", scale, "must be empty for an abs check");
@@ -285,7 +388,7 @@ bool Batch::readInputs(CheckInputs &inputs) {
 
 bool Batch::number(Column column, double &value) {
   const std::string_view text = fields_[columns_[column]].text;
-  const ParsedNumber parsed = parseNumber(text);
+  const ParsedNumber parsed = parseNumber(text, form_.mark);
   if (parsed.problem != NumberProblem::kNone) {
     fieldProblem(kColumnNames[column], text, describe(parsed.problem));
     return false;
@@ -305,8 +408,9 @@ void Batch::fieldProblem(const char *column, std::string_view text, const char *
   message_ += problem;
 }
 
-void Batch::reportError(CheckedRecord &record, std::string_view message) {
-  diagnostics_.report(source_, record.line, message);
+// The message goes to standard error as terminalMessage when that is given.
+void Batch::reportError(CheckedRecord &record, std::string_view message, std::string_view terminalMessage) {
+  diagnostics_.report(source_, record.line, terminalMessage.empty() ? message : terminalMessage);
   record.verdict = Verdict::kError;
   record.message = message;
   hand(record);
@@ -330,13 +434,21 @@ void Batch::hand(const CheckedRecord &record) {
 }
 
 bool Batch::anyWriteFailed() const {
-  for (const Destination &destination : destinations_) {
-    if (destination.out->failed()) return true;
-  }
-  return false;
+  return std::any_of(destinations_.begin(), destinations_.end(),
+                     [](const Destination &destination) { return destination.out->failed(); });
 }
 
+// A report whose writes failed ended the run early, or lost its last rows:
+// the others say so, and then each is finished.
 bool Batch::finishReports() {
+  for (const Destination &destination : destinations_) destination.out->flush();
+  for (const Destination &failed : destinations_) {
+    if (!failed.out->failed()) continue;
+    const std::string message = std::string("cannot write ") + failed.name + ": " + std::strerror(failed.out->error());
+    for (const Destination &other : destinations_) {
+      if (&other != &failed) other.writer->runError(0, message);
+    }
+  }
   bool whole = true;
   for (const Destination &destination : destinations_) {
     if (destination.writer->finish(summary_)) continue;
@@ -357,57 +469,41 @@ void Batch::writeSummary() {
   diagnostics_.statusLine(line);
 }
 
-const char *formatName(ReportFormat format) {
-  switch (format) {
-    case ReportFormat::kCsv:
-      break;
-    case ReportFormat::kJsonLines:
-      return "jsonl";
-    case ReportFormat::kJunit:
-      return "junit";
-  }
-  return "csv";
-}
-
 }  // namespace
 
 int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors, const BatchOptions &options) {
   Output out(output);
   Diagnostics diagnostics(errors, &out);
   const std::unique_ptr<ReportWriter> report = makeReport(options.format, out, diagnostics, sourceName);
-  if (report == nullptr) {
-    diagnostics.report(std::string("the ") + formatName(options.format) + " report is not part of this build");
-    return kExitError;
-  }
   std::vector<Destination> destinations{{report.get(), &out, "the output", !options.failuresOnly}};
 
   // The JUnit report beside the output takes every record, as a test run's
-  // report lists the tests that passed.
-  std::FILE *junitFile = nullptr;
+  // report lists the tests that passed. It replaces its file only once it
+  // is whole.
+  ReportFile junitFile;
   std::unique_ptr<Output> junitOut;
   std::unique_ptr<ReportWriter> junitReport;
-  const std::string junitName = options.junitPath != nullptr ? escaped(options.junitPath) : std::string();
-  if (options.junitPath != nullptr) {
-    junitFile = std::fopen(options.junitPath, "wb");
-    if (junitFile == nullptr) {
+  const std::string junitName = escaped(options.junitPath);
+  if (!options.junitPath.empty()) {
+    if (!junitFile.open(options.junitPath)) {
       diagnostics.report("cannot create " + junitName + ": " + std::strerror(errno));
       return kExitError;
     }
-    junitOut = std::make_unique<Output>(junitFile);
+    junitOut = std::make_unique<Output>(junitFile.file());
     junitReport = makeJunitReport(*junitOut, diagnostics, sourceName);
-    if (junitReport == nullptr) {
-      diagnostics.report("the junit report is not part of this build");
-      std::fclose(junitFile);
-      return kExitError;
-    }
     destinations.push_back({junitReport.get(), junitOut.get(), junitName.c_str(), true});
   }
 
   DescriptorSource source(input, &out);
   RecordReader reader(source);
-  Batch batch(sourceName, source, diagnostics, destinations);
+  Batch batch(sourceName, source, diagnostics, destinations, options);
   int status = batch.run(reader, options.quiet);
-  if (junitFile != nullptr && std::fclose(junitFile) != 0) {
+  if (junitReport == nullptr) return status;
+  if (junitOut->failed() || junitReport->error() != 0) {
+    junitFile.discard();
+    return kExitError;
+  }
+  if (!junitFile.commit()) {
     diagnostics.report("cannot write " + junitName + ": " + std::strerror(errno));
     status = kExitError;
   }

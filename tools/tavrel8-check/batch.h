@@ -3,7 +3,9 @@
 #define TAVREL8_CHECK_BATCH_H
 
 #include <cstdio>
+#include <string>
 
+#include "numbers.h"
 #include "reports.h"
 
 namespace tavrel8_check {
@@ -11,12 +13,17 @@ namespace tavrel8_check {
 struct BatchOptions {
   ReportFormat format = ReportFormat::kCsv;
   // A JUnit report written to this file as well, beside the normal output;
-  // null for none.
-  const char *junitPath = nullptr;
+  // empty for none.
+  std::string junitPath;
   // Only FAIL and ERROR rows are written (the header is kept).
   bool failuresOnly = false;
   // No summary line on standard error at the end.
   bool quiet = false;
+  // The fields' delimiter (one of kDelimiters), and whether it was asked
+  // for: a "sep=" line may set it otherwise, but not against the option.
+  char delimiter = ',';
+  bool delimiterGiven = false;
+  DecimalMark decimalMark = DecimalMark::kPoint;
 };
 
 // Checks every record read from the descriptor input and writes the report

@@ -8,8 +8,10 @@
 
 #include "batch.h"
 #include "checks.h"
+#include "csv.h"
 #include "help.h"
 #include "messages.h"
+#include "temporary_file.h"
 
 #ifdef _WIN32
 #  include <io.h>
@@ -27,18 +29,15 @@ constexpr const char kEndOfInputKeys[] = "Ctrl-Z and Enter";
 constexpr const char kEndOfInputKeys[] = "Ctrl-D";
 #endif
 
-int usageError(const std::string &problem) {
-  std::fprintf(stderr, "tavrel8-check: %s\nTry 'tavrel8-check batch --help'.\n", problem.c_str());
-  return kExitError;
-}
-
-// A help text lost on a full disk is a failure like lost rows.
-int writeHelp() {
-  errno = 0;
-  if (std::fputs(kBatchHelp, stdout) >= 0 && std::fflush(stdout) == 0) return kExitPass;
-  std::fprintf(stderr, "tavrel8-check: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
-  return kExitError;
-}
+enum BatchOption : std::size_t { kFormat, kJunit, kFailuresOnly, kQuiet, kDelimiter, kDecimalComma };
+constexpr OptionSpec kOptions[] = {
+    {"--format", "csv, jsonl or junit"},
+    {"--junit", "a FILE to write the report to"},
+    {"--failures-only", ""},
+    {"--quiet", ""},
+    {"--delimiter", "',', ';' or tab"},
+    {"--decimal-comma", ""},
+};
 
 bool standardInputIsTerminal() {
 #ifdef _WIN32
@@ -48,81 +47,104 @@ bool standardInputIsTerminal() {
 #endif
 }
 
-bool readFormat(std::string_view name, ReportFormat &format) {
-  if (name == "csv") {
-    format = ReportFormat::kCsv;
-  } else if (name == "jsonl") {
-    format = ReportFormat::kJsonLines;
-  } else if (name == "junit") {
-    format = ReportFormat::kJunit;
-  } else {
-    return false;
+// "" when name is a form, else the usage error.
+std::string readFormat(std::string_view name, ReportFormat &format) {
+  std::string names;
+  for (const ReportFormatName &form : kReportFormatNames) {
+    if (name == form.name) {
+      format = form.format;
+      return std::string();
+    }
+    if (!names.empty()) names += &form == &kReportFormatNames[2] ? " and " : ", ";
+    names += form.name;
   }
-  return true;
+  return "--format " + quotedInput(name) + " is none of " + names;
 }
 
-// The value of an option written "--name VALUE" or "--name=VALUE"; false if
-// argument is not that option. A missing value leaves value null.
-bool optionValue(std::string_view name, int &index, int count, char **arguments, const char *&value) {
-  const std::string_view argument = arguments[index];
-  if (argument == name) {
-    value = index + 1 < count ? arguments[++index] : nullptr;
-    return true;
+// The delimiter itself, or "tab", which a shell passes more easily.
+std::string readDelimiter(std::string_view name, char &delimiter) {
+  if (name == "tab") name = "\t";
+  if (name.size() != 1 || !isDelimiter(name[0]))
+    return "--delimiter " + quotedInput(name) + " is none of ',', ';' and tab";
+  delimiter = name[0];
+  return std::string();
+}
+
+// "" when the option is taken, else the usage error.
+std::string applyOption(const OptionUse &use, BatchOptions &options) {
+  switch (use.option) {
+    case kFormat:
+      return readFormat(use.value, options.format);
+    case kJunit:
+      options.junitPath = std::string(use.value);
+      break;
+    case kFailuresOnly:
+      options.failuresOnly = true;
+      break;
+    case kQuiet:
+      options.quiet = true;
+      break;
+    case kDelimiter:
+      options.delimiterGiven = true;
+      return readDelimiter(use.value, options.delimiter);
+    case kDecimalComma:
+      options.decimalMark = DecimalMark::kComma;
+      break;
+    default:
+      break;
   }
-  if (argument.size() > name.size() && argument.substr(0, name.size()) == name && argument[name.size()] == '=') {
-    value = arguments[index] + name.size() + 1;
-    return true;
+  return std::string();
+}
+
+// A report that would replace the input, or the output it is written
+// beside, is refused before anything is opened: after the run, the rename
+// would put it in their place.
+std::string junitPathProblem(const std::string &junit, bool fromStandardInput, const std::string &input) {
+  if (junit.empty()) return std::string();
+  const bool isInput = fromStandardInput ? isSameFile(junit.c_str(), fileno(stdin))
+                                         : junit == input || isSameFile(junit.c_str(), input.c_str());
+  if (isInput) return "--junit " + quotedInput(junit) + " is the input: name another FILE for the report";
+  if (isSameFile(junit.c_str(), fileno(stdout))) {
+    return "--junit " + quotedInput(junit) + " is the standard output: name another FILE for the report";
   }
-  return false;
+  return std::string();
+}
+
+int runFromStandardInput(Streams &streams, const BatchOptions &options) {
+  if (standardInputIsTerminal()) {
+    streams.diagnostics.report(std::string("reading CSV from standard input; end it with ") + kEndOfInputKeys);
+  }
+  return runBatch(fileno(stdin), "<stdin>", stdout, stderr, options);
+}
+
+int runBatchCommand(Streams &streams, const CommandWords &words) {
+  BatchOptions options;
+  for (const OptionUse &use : words.options) {
+    const std::string problem = applyOption(use, options);
+    if (!problem.empty()) return usageError(streams, "batch", "batch: " + problem);
+  }
+  if (words.operands.size() > 1) return usageError(streams, "batch", "batch takes at most one FILE");
+  // Standard input for "-", or no FILE.
+  const bool fromStandardInput = words.operands.empty() || words.operands[0] == "-";
+  const std::string path = fromStandardInput ? std::string() : std::string(words.operands[0]);
+  const std::string problem = junitPathProblem(options.junitPath, fromStandardInput, path);
+  if (!problem.empty()) return usageError(streams, "batch", "batch: " + problem);
+  if (fromStandardInput) return runFromStandardInput(streams, options);
+  std::FILE *input = std::fopen(path.c_str(), "rb");
+  if (input == nullptr) {
+    streams.diagnostics.report("cannot open " + escaped(path) + ": " + std::strerror(errno));
+    return kExitError;
+  }
+  const int status = runBatch(fileno(input), path.c_str(), stdout, stderr, options);
+  std::fclose(input);
+  return status;
 }
 
 }  // namespace
 
-int runBatchCommand(int count, char **arguments) {
-  BatchOptions options;
-  const char *path = nullptr;
-  bool optionsEnded = false;
-  for (int i = 0; i < count; ++i) {
-    const std::string_view argument = arguments[i];
-    const char *value = nullptr;
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-      if (path != nullptr) return usageError("batch takes at most one FILE");
-      path = arguments[i];
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return writeHelp();
-    } else if (argument == "--failures-only") {
-      options.failuresOnly = true;
-    } else if (argument == "--quiet") {
-      options.quiet = true;
-    } else if (optionValue("--format", i, count, arguments, value)) {
-      if (value == nullptr) return usageError("batch: --format needs csv, jsonl or junit");
-      if (!readFormat(value, options.format)) {
-        return usageError("batch: --format " + quotedInput(value) + " is none of csv, jsonl and junit");
-      }
-    } else if (optionValue("--junit", i, count, arguments, value)) {
-      if (value == nullptr || *value == '\0') return usageError("batch: --junit needs a FILE to write the report to");
-      options.junitPath = value;
-    } else {
-      return usageError("batch: unknown option " + quotedInput(argument));
-    }
-  }
-
-  if (path == nullptr || std::strcmp(path, "-") == 0) {
-    if (standardInputIsTerminal()) {
-      std::fprintf(stderr, "tavrel8-check: reading CSV from standard input; end it with %s\n", kEndOfInputKeys);
-    }
-    return runBatch(fileno(stdin), "<stdin>", stdout, stderr, options);
-  }
-  std::FILE *input = std::fopen(path, "rb");
-  if (input == nullptr) {
-    std::fprintf(stderr, "tavrel8-check: cannot open %s: %s\n", escaped(path).c_str(), std::strerror(errno));
-    return kExitError;
-  }
-  const int status = runBatch(fileno(input), path, stdout, stderr, options);
-  std::fclose(input);
-  return status;
+const Command &batchCommand() {
+  static const Command command{"batch", kBatchHelp, kOptions, sizeof kOptions / sizeof kOptions[0], runBatchCommand};
+  return command;
 }
 
 }  // namespace tavrel8_check

@@ -2,11 +2,12 @@
 #ifndef TAVREL8_CHECK_BATCH_COMMAND_H
 #define TAVREL8_CHECK_BATCH_COMMAND_H
 
+#include "command_line.h"
+
 namespace tavrel8_check {
 
-// Runs `tavrel8-check batch` with the count arguments after the word batch;
-// returns the exit status.
-int runBatchCommand(int count, char **arguments);
+// `tavrel8-check batch`: its help, its options and what runs it.
+const Command &batchCommand();
 
 }  // namespace tavrel8_check
 

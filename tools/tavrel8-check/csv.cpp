@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #if defined(__SSE2__) && defined(__GNUC__)
 #  include <emmintrin.h>
@@ -13,19 +14,20 @@ namespace tavrel8_check {
 
 namespace {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
+// A blank around a field: a space, or a tab where it is not the delimiter.
+bool isBlank(char c, char delimiter) {
+  return c == ' ' || (c == '\t' && delimiter != '\t');
 }
 
-std::size_t skipBlanks(std::string_view record, std::size_t position) {
-  while (position < record.size() && isBlank(record[position])) ++position;
+std::size_t skipBlanks(std::string_view record, std::size_t position, char delimiter) {
+  while (position < record.size() && isBlank(record[position], delimiter)) ++position;
   return position;
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = skipBlanks(text, 0);
+std::string_view trimmed(std::string_view text, char delimiter) {
+  const std::size_t first = skipBlanks(text, 0, delimiter);
   std::size_t last = text.size();
-  while (last > first && isBlank(text[last - 1])) --last;
+  while (last > first && isBlank(text[last - 1], delimiter)) --last;
   return text.substr(first, last - first);
 }
 
@@ -40,7 +42,8 @@ std::size_t closingQuote(std::string_view record, std::size_t open) {
 }
 
 // Splits the quoted field that opens at open; position moves to its end.
-FieldProblem quotedField(std::string_view record, std::size_t open, std::size_t &position, std::string_view &text) {
+FieldProblem quotedField(std::string_view record, std::size_t open, char delimiter, std::size_t &position,
+                         std::string_view &text) {
   const std::size_t close = closingQuote(record, open);
   if (close == std::string_view::npos) {
     text = record.substr(open + 1);
@@ -48,30 +51,30 @@ FieldProblem quotedField(std::string_view record, std::size_t open, std::size_t 
     return FieldProblem::kUnterminatedQuote;
   }
   text = record.substr(open + 1, close - open - 1);
-  position = skipBlanks(record, close + 1);
-  if (position == record.size() || record[position] == ',') return FieldProblem::kNone;
-  position = std::min(record.find(',', position), record.size());
+  position = skipBlanks(record, close + 1, delimiter);
+  if (position == record.size() || record[position] == delimiter) return FieldProblem::kNone;
+  position = std::min(record.find(delimiter, position), record.size());
   return FieldProblem::kTextAfterQuote;
 }
 
-FieldProblem splitQuoted(std::string_view record, std::vector<Field> &fields) {
+FieldProblem splitQuoted(std::string_view record, std::vector<Field> &fields, char delimiter) {
   fields.clear();
   FieldProblem problem = FieldProblem::kNone;
   std::size_t position = 0;
   for (;;) {
     const std::size_t start = position;
-    const std::size_t first = skipBlanks(record, position);
+    const std::size_t first = skipBlanks(record, position, delimiter);
     std::string_view text;
     if (first < record.size() && record[first] == '"') {
-      const FieldProblem found = quotedField(record, first, position, text);
+      const FieldProblem found = quotedField(record, first, delimiter, position, text);
       if (problem == FieldProblem::kNone) problem = found;
     } else {
-      position = std::min(record.find(',', first), record.size());
-      text = trimmed(record.substr(first, position - first));
+      position = std::min(record.find(delimiter, first), record.size());
+      text = trimmed(record.substr(first, position - first), delimiter);
     }
     fields.push_back({record.substr(start, position - start), text});
     if (position >= record.size()) return problem;
-    ++position;  // the comma
+    ++position;  // the delimiter
   }
 }
 
@@ -86,7 +89,8 @@ void addField(std::vector<Field> &fields, const char *start, std::size_t size) {
 }
 
 // Blanks, the quote and the control bytes are the bytes below this; a
-// record without them needs nothing but its commas found.
+// record without them needs nothing but its delimiters found. (A tab
+// delimiter is one of them: such records take the full split.)
 constexpr unsigned char kFirstPlainByte = '"' + 1;
 
 #if defined(__SSE2__) && defined(__GNUC__)
@@ -95,18 +99,19 @@ constexpr unsigned char kFirstPlainByte = '"' + 1;
 // asks for it on 32-bit x86 too).
 constexpr std::size_t kBlockSize = 16;
 
-// The bit of each byte of block below kFirstPlainByte, and of each comma.
+// The bit of each byte of block below kFirstPlainByte, and of each
+// delimiter.
 struct BlockBytes {
   unsigned special;
-  unsigned commas;
+  unsigned delimiters;
 };
 
-BlockBytes classify(const char *bytes) {
+BlockBytes classify(const char *bytes, char delimiter) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
   // min(byte, '"') == byte: the byte is at most '"', as unsigned bytes.
   const __m128i atMostQuote = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(kFirstPlainByte - 1)), block);
   return {static_cast<unsigned>(_mm_movemask_epi8(atMostQuote)),
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(','))))};
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(delimiter))))};
 }
 
 std::size_t lowestSetBit(unsigned mask) {  // mask != 0
@@ -157,12 +162,12 @@ constexpr std::size_t kBlockSize = kWordSize;
 
 struct BlockBytes {
   std::uint64_t special;
-  std::uint64_t commas;
+  std::uint64_t delimiters;
 };
 
-BlockBytes classify(const char *bytes) {
+BlockBytes classify(const char *bytes, char delimiter) {
   const std::uint64_t word = loadWord(bytes);
-  return {anyByteBelow(word, kFirstPlainByte) ? 1u : 0u, bytesEqual(word, ',')};
+  return {anyByteBelow(word, kFirstPlainByte) ? 1u : 0u, bytesEqual(word, delimiter)};
 }
 
 std::size_t lowestSetBit(std::uint64_t mask) {
@@ -173,10 +178,10 @@ std::size_t lowestSetBit(std::uint64_t mask) {
 
 }  // namespace
 
-// Most records hold no quote and no blank: their commas are found a block of
-// bytes at a time. Any other record, or one with a control byte, takes the
-// full split.
-FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
+// Most records hold no quote and no blank: their delimiters are found a
+// block of bytes at a time. Any other record, or one with a control byte,
+// takes the full split.
+FieldProblem splitFields(std::string_view record, std::vector<Field> &fields, char delimiter) {
   fields.clear();
   const char *const data = record.data();
   const std::size_t size = record.size();
@@ -187,16 +192,32 @@ FieldProblem splitFields(std::string_view record, std::vector<Field> &fields) {
   std::memcpy(tail, data + whole, size - whole);
   std::size_t start = 0;
   for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
-    const BlockBytes block = classify(offset < whole ? data + offset : tail);
-    if (block.special != 0) return splitQuoted(record, fields);
-    for (auto commas = block.commas; commas != 0; commas &= commas - 1) {
-      const std::size_t comma = offset + lowestSetBit(commas);
-      addField(fields, data + start, comma - start);
-      start = comma + 1;
+    const BlockBytes block = classify(offset < whole ? data + offset : tail, delimiter);
+    if (block.special != 0) return splitQuoted(record, fields, delimiter);
+    for (auto delimiters = block.delimiters; delimiters != 0; delimiters &= delimiters - 1) {
+      const std::size_t at = offset + lowestSetBit(delimiters);
+      addField(fields, data + start, at - start);
+      start = at + 1;
     }
   }
   addField(fields, data + start, size - start);
   return FieldProblem::kNone;
+}
+
+bool isDelimiter(char c) {
+  return std::any_of(std::begin(kDelimiters), std::end(kDelimiters), [c](char delimiter) { return c == delimiter; });
+}
+
+const char *delimiterName(char delimiter) {
+  switch (delimiter) {
+    case ';':
+      return "';'";
+    case '\t':
+      return "tab";
+    default:
+      break;
+  }
+  return "','";
 }
 
 const char *describe(FieldProblem problem) {

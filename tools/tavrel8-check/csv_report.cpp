@@ -1,5 +1,6 @@
 // The default report: each record as read, followed by its results, one row
-// a record, so that the output is again a regular CSV table.
+// a record, so that the output is again a regular CSV table, in the input's
+// delimiter and decimal mark.
 #include <cmath>
 #include <cstring>
 
@@ -10,17 +11,43 @@ namespace tavrel8_check {
 
 namespace {
 
-constexpr std::string_view kResultColumns = ",verdict,deviation,limit_text,deviation_text,difference,percentage";
-constexpr std::string_view kErrorResults = ",ERROR,,\"\",\"\",,\n";
+constexpr const char *kResultColumns[] = {"verdict",    "deviation",  "limit_text", "deviation_text",
+                                          "difference", "percentage", "message"};
+constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResultColumns[0];
 
-// The most the results add to a row: six commas, the verdict, three numbers
-// in round-trip form (the difference with a sign before it), the library's
-// two texts in their quotes, and the line end.
-constexpr std::size_t kMaxResultsLength = 6 + 5 + 3 * kRoundTripCapacity + 1 + 2 * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
+// The most the results add to a row besides the message: seven
+// delimiters, the verdict, three numbers in round-trip form (the
+// difference with a sign before it), each in quotes, the library's two
+// texts in theirs, and the line end.
+constexpr std::size_t kMaxResultsLength =
+    kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + std::size_t{2} * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
   return to + text.size();
+}
+
+// A piece of every row of its kind, the delimiters in place: copied with
+// its length known when compiling, as a few moves rather than a call to
+// memcpy (20 instructions a row less than pieces built as strings,
+// measured with callgrind).
+template <std::size_t kLength>
+struct Piece {
+  char bytes[kLength];
+};
+
+template <std::size_t kLength>
+char *copied(char *to, const Piece<kLength> &piece) {
+  std::memcpy(to, piece.bytes, kLength);
+  return to + kLength;
+}
+
+// text with each '#' made the delimiter, less its terminator.
+template <std::size_t kSize>
+Piece<kSize - 1> withDelimiter(const char (&text)[kSize], char delimiter) {
+  Piece<kSize - 1> piece{};
+  for (std::size_t i = 0; i + 1 < kSize; ++i) piece.bytes[i] = text[i] == '#' ? delimiter : text[i];
+  return piece;
 }
 
 // Text as one quoted CSV field, its quotes doubled.
@@ -52,72 +79,127 @@ class CsvReport : public ReportWriter {
  public:
   explicit CsvReport(Output &out) : out_(out) {}
 
-  std::string begin(std::string_view headerText, const std::vector<Field> &columns) override {
-    columnCount_ = columns.size();
-    out_.write(headerText);
-    out_.write(kResultColumns);
-    out_.put('\n');
-    return std::string();
-  }
-
+  std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
-  bool finish(const BatchSummary &) override { return out_.flush(); }
+  bool finish(const BatchSummary & /*summary*/) override { return out_.flush(); }
   int error() const override { return out_.error(); }
 
  private:
   char *echo(char *to, const CheckedRecord &record) const;
-  static char *results(char *to, const CheckedRecord &record);
+  char *results(char *to, const CheckedRecord &record) const;
+  char *number(char *to, std::string_view text) const {
+    return decimalComma_ ? withDecimalComma(to, text) : copied(to, text);
+  }
+  char *withDecimalComma(char *to, std::string_view text) const;
 
   Output &out_;
   std::size_t columnCount_ = 0;
+  char delimiter_ = ',';
+  bool decimalComma_ = false;
+  // The pieces of each kind of row that do not change.
+  Piece<6> pass_{}, fail_{};
+  Piece<16> error_{};
+  Piece<7> emptyTexts_{};
+  Piece<3> absEnd_{}, textsBetween_{}, textsEnd_{};
+  Piece<2> textsStart_{};
+  Piece<2> percentEnd_{};
 };
 
+std::string CsvReport::begin(const Header &header) {
+  columnCount_ = header.columns.size();
+  delimiter_ = header.form.delimiter;
+  decimalComma_ = header.form.mark == DecimalMark::kComma;
+  pass_ = withDelimiter("#PASS#", delimiter_);
+  fail_ = withDelimiter("#FAIL#", delimiter_);
+  error_ = withDelimiter("#ERROR##\"\"#\"\"###", delimiter_);
+  emptyTexts_ = withDelimiter("#\"\"#\"\"#", delimiter_);
+  absEnd_ = withDelimiter("##\n", delimiter_);
+  textsStart_ = withDelimiter("#\"", delimiter_);
+  textsBetween_ = withDelimiter("\"#\"", delimiter_);
+  textsEnd_ = withDelimiter("\"##", delimiter_);
+  percentEnd_ = withDelimiter("#\n", delimiter_);
+  if (!header.form.separatorLine.empty()) {
+    out_.write(header.form.separatorLine);
+    out_.put('\n');
+  }
+  out_.write(header.text);
+  for (const char *column : kResultColumns) {
+    out_.put(delimiter_);
+    out_.write(column);
+  }
+  out_.put('\n');
+  return std::string();
+}
+
 void CsvReport::record(const CheckedRecord &record) {
-  // A quoted first line at most doubles, and padding adds a comma a column.
+  // A quoted first line at most doubles, and padding adds a delimiter a
+  // column; so does the quoted message.
   const std::size_t echoLength = (record.fields == nullptr ? 2 * record.text.size() + 2 : record.text.size());
-  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength);
+  const std::size_t messageLength = 2 * record.message.size() + 2;
+  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + messageLength);
   out_.commit(results(echo(start, record), record));
 }
 
-// The record as read. One that has not the header's number of fields is cut
-// or padded to it, and one that could not be split at all is its first line
-// in the first column: the table stays regular.
+// The record as read. One with fewer fields than the header is padded to
+// its columns (the message names the missing ones), one with more is cut
+// after them (the message holds the rest), and one that could not be split
+// at all is its first line in the first column: the table stays regular.
 char *CsvReport::echo(char *to, const CheckedRecord &record) const {
   if (record.fields == nullptr) {
     to = quoted(to, record.text);
-    for (std::size_t i = 1; i < columnCount_; ++i) *to++ = ',';
+    for (std::size_t i = 1; i < columnCount_; ++i) *to++ = delimiter_;
     return to;
   }
   const std::vector<Field> &fields = *record.fields;
-  if (fields.size() == columnCount_) return copied(to, record.text);
-  for (std::size_t i = 0; i < columnCount_; ++i) {
-    if (i > 0) *to++ = ',';
-    if (i < fields.size()) to = copied(to, fields[i].raw);
+  if (fields.size() > columnCount_) {
+    const std::string_view last = fields[columnCount_ - 1].raw;
+    return copied(to, record.text.substr(0, static_cast<std::size_t>(last.data() + last.size() - record.text.data())));
   }
+  to = copied(to, record.text);
+  for (std::size_t i = fields.size(); i < columnCount_; ++i) *to++ = delimiter_;
   return to;
 }
 
-char *CsvReport::results(char *to, const CheckedRecord &record) {
-  if (record.verdict == Verdict::kError || record.result == nullptr) return copied(to, kErrorResults);
+// A number the checker writes, with the input's decimal mark, quoted when
+// that is the delimiter.
+char *CsvReport::withDecimalComma(char *to, std::string_view text) const {
+  const bool quote = delimiter_ == ',';
+  if (quote) *to++ = '"';
+  for (const char c : text) *to++ = c == '.' ? ',' : c;
+  if (quote) *to++ = '"';
+  return to;
+}
+
+char *CsvReport::results(char *to, const CheckedRecord &record) const {
+  if (record.verdict == Verdict::kError || record.result == nullptr) {
+    to = copied(to, error_);
+    to = quoted(to, record.message);
+    *to++ = '\n';
+    return to;
+  }
   const CheckResult &result = *record.result;
-  to = copied(to, record.verdict == Verdict::kFail ? ",FAIL," : ",PASS,");
+  to = copied(to, record.verdict == Verdict::kFail ? fail_ : pass_);
   char buffer[kRoundTripCapacity];
   if (result.kind == CheckKind::kAbsolute) {
     const std::string_view deviation = formatRoundTrip(result.deviation, buffer);
-    to = copied(to, deviation);
-    to = copied(to, ",\"\",\"\",");
-    to = differenceText(to, result, deviation);
-    *to++ = ',';
-  } else {
-    to = copied(to, ",\"");
-    to = copied(to, result.limitText);
-    to = copied(to, "\",\"");
-    to = copied(to, result.deviationText);
-    to = copied(to, "\",,");
-    to = copied(to, formatRoundTrip(result.percentage, buffer));
+    to = number(to, deviation);
+    to = copied(to, emptyTexts_);
+    if (decimalComma_) {
+      char difference[kRoundTripCapacity + 1];  // and a sign
+      const char *end = differenceText(difference, result, deviation);
+      to = withDecimalComma(to, std::string_view(difference, static_cast<std::size_t>(end - difference)));
+    } else {
+      to = differenceText(to, result, deviation);
+    }
+    return copied(to, absEnd_);
   }
-  *to++ = '\n';
-  return to;
+  to = copied(to, textsStart_);
+  to = copied(to, result.limitText);
+  to = copied(to, textsBetween_);
+  to = copied(to, result.deviationText);
+  to = copied(to, textsEnd_);
+  to = number(to, formatRoundTrip(result.percentage, buffer));
+  return copied(to, percentEnd_);
 }
 
 }  // namespace

@@ -26,11 +26,12 @@ Checks measured values against their limits with the tavrel8_math library.
              low=1.2343995 high=1.2346005
   batch    Checks every record of a CSV file and writes it with its results.
 
-Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
-exactly and the same in every locale; nothing may stand before or after them,
-and a finite number beyond the range of a double is an error. An argument
-that reads as a number is a number, not an option: negative numbers need no
-'--', which ends the options all the same.
+Numbers are decimal (1.5, -2e-3, +7) or inf, infinity, nan and nan(...) in
+any case, with a sign or none, read exactly and the same in every locale;
+nothing may stand before or after them, and a finite number beyond the range
+of a double (1e999), or one too small to tell from zero (1e-999), is an
+error. An argument that reads as a number is a number, not an option:
+negative numbers need no '--', which ends the options all the same.
 
 Exit status: 0 when every check passed, 1 when some check failed (window:
 when no value passes), 2 on a usage or input error, or when the output could
@@ -41,18 +42,20 @@ const char kAbsoluteHelp[] =
     R"(Usage: tavrel8-check abs [--] VALUE REFERENCE LIMIT
 
 Is |VALUE - REFERENCE| within LIMIT? VALUE and REFERENCE are first rounded to
-seven significant digits, and LIMIT is widened by one part in a thousand
-million. Prints the verdict and the deviation |rounded VALUE - rounded
-REFERENCE| with 17 significant digits, which read back give the same double;
-a NaN deviation prints as nan:
+seven significant digits as the C library prints them: a value exactly
+halfway goes to the even digit (1234568.5 and 1234567.5 both to 1234568),
+where a spreadsheet's ROUND goes up. LIMIT is widened by one part in a
+thousand million. Prints the verdict and the deviation |rounded VALUE -
+rounded REFERENCE| with 17 significant digits, which read back give the same
+double; a NaN deviation prints as nan:
 
   $ tavrel8-check abs 1.23456789 1.2345 0.0001
   PASS deviation=6.8000000000179028e-05
   $ tavrel8-check abs 123456789 123456700 0
   FAIL deviation=100
 
-Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
-exactly; negative numbers need no '--'.
+Numbers are decimal (1.5, -2e-3, +7) or inf, infinity, nan, nan(...) in any
+case, read exactly; negative numbers need no '--'.
 
 Options:
   -h, --help  print this help
@@ -76,8 +79,12 @@ deviation, in double quotes to keep their leading blanks:
   $ tavrel8-check percent 10 5 6.56 15
   FAIL limit="    15" deviation="     16"
 
-Numbers are decimal (1.5, -2e-3, +7) or inf, -inf, nan in any case, read
-exactly; negative numbers need no '--'.
+A deviation of 10 % or more shows two significant digits ("     16"); one
+that rounds to 100 or more at two digits shows ">100.0", or "> -100.0" below
+-100 %; with a LIMIT of 99.95 or more every deviation does.
+
+Numbers are decimal (1.5, -2e-3, +7) or inf, infinity, nan, nan(...) in any
+case, read exactly; negative numbers need no '--'.
 
 Options:
   -h, --help  print this help
@@ -92,10 +99,12 @@ const char kWindowHelp[] =
        tavrel8-check window percent [--] SCALE REFERENCE LIMIT
 
 Which values pass 'tavrel8-check abs VALUE REFERENCE LIMIT' (or 'percent
-SCALE REFERENCE VALUE LIMIT')? They form one interval of doubles around
-REFERENCE; window prints its lowest and its highest value, each as the
-shortest number that reads back as the same double, found with the library's
-own verdicts:
+SCALE REFERENCE VALUE LIMIT')? The values are rounded to seven significant
+digits before the limit applies (and a percent LIMIT to two), so the window
+is not simply REFERENCE +- LIMIT. Its values form one interval of doubles
+around REFERENCE; window prints its lowest and its highest value, each as
+the shortest number that reads back as the same double, found with the
+library's own verdicts:
 
   $ tavrel8-check window abs 1.2345 0.0001
   low=1.2343995 high=1.2346005
@@ -122,13 +131,16 @@ const char kBatchHelp[] =
 Checks every record of the CSV file FILE (standard input without FILE, or
 with -) and writes each with its results to standard output.
 
-Input: records as in RFC 4180. A quoted field may hold commas, doubled
+Input: records as in RFC 4180. A quoted field may hold the delimiter, doubled
 quotes ("say ""x""") and line breaks; blanks around fields are ignored; lines
-end in LF or CRLF. The first record is a header naming the columns check,
-scale, reference, value and limit, in any order and letter case; other
-columns are passed through. check is abs or percent; scale is empty for abs.
-Blank lines and records whose every field is empty (,,,,,) are skipped. A
-record may be up to 1 MiB long.
+end in LF or CRLF; a UTF-8 byte order mark is dropped. Fields are separated
+by commas, or by the delimiter that --delimiter or a first line sep=; (as
+spreadsheets write it) names. The first record is a header naming the
+columns check, scale, reference, value and limit, in any order and letter
+case; scale may be missing when no row is percent; other columns are passed
+through. check is abs or percent; scale is empty for abs. Blank lines and
+records whose every field is empty (,,,,,) are skipped. A record may be up to
+1 MiB long.
 
 Output: each record as read, followed by the columns
   verdict         PASS, FAIL or ERROR
@@ -137,37 +149,52 @@ Output: each record as read, followed by the columns
   deviation_text
   difference      abs rows: the deviation with the sign of value - reference
   percentage      percent rows: ((value - reference) * 100) / scale
-Numbers are exact; a NaN is nan. Lines end in LF.
+  message         ERROR rows: what is wrong; empty for PASS and FAIL
+in the input's delimiter, after its sep= line if it has one. Numbers are
+exact, with the input's decimal mark; a NaN is nan. Lines end in LF.
 
 With --format jsonl, one JSON object a record: {"line":N,"record":{...},
 "verdict":...} with the record's columns under their header names and the
 results under deviation and difference, or percentage, limit_text and
 deviation_text, or message; NaN and infinities are "nan", "inf", "-inf".
 With --format junit, a JUnit XML report: one test case a record, named from
-a name column when there is one, FAIL a failure and ERROR an error.
+a name column when there is one, FAIL a failure and ERROR an error; a run
+that stops before its records (a bad header) or cannot read them all is an
+error test case too.
 
 A bad record (the wrong number of fields, an unknown check, a number that
 does not read completely) gets a message on standard error naming its first
-line, the header's being 1, and the verdict ERROR; it keeps the fields that
-could be split. A quote left open costs that one record: its row is ERROR,
-with its first line in the first column, and reading resumes at the next
-line. A header separated by ';' or tabs, in UTF-16, or with lines ending in
-CR alone is named as such. When it is done, batch writes
-  N rows: P PASS, F FAIL, E ERROR
-to standard error.
+line, the header's being 1, and the verdict ERROR with the message. It keeps
+every field: one with fewer than the header says which are missing, one with
+more keeps the rest in its message. A quote left open at the end of the
+input costs that one record: its row is ERROR, with its first line in the
+first column, and reading resumes at the next line. A record longer than
+1 MiB, a quoted field that long included, is one ERROR row whose message
+names its lines; reading resumes after its end, which for a quote left open
+is the next quote. A header in another delimiter, in UTF-16, or with lines
+ending in CR alone is named as such. When it is done, batch writes
+  N rows: P PASS, F FAIL, E ERROR, S skipped
+to standard error, S the blank lines and empty records (the tail only when
+there are some).
 
 Options:
   --format csv|jsonl|junit  the form of the output (csv)
-  --junit FILE              also write a JUnit report of every record to FILE
+  --junit FILE              also write a JUnit report of every record to FILE,
+                            which it replaces only once the report is whole;
+                            FILE may not be the input or the output
   --failures-only           write only FAIL and ERROR rows (and the header)
                             to standard output
+  --delimiter ,|;|tab       the fields' delimiter (,)
+  --decimal-comma           numbers have a decimal comma (6,56); without it,
+                            a number that has one is an ERROR saying so. A
+                            thousands separator (1.234,5) is always an ERROR
   --quiet                   no summary line
   -h, --help                print this help
   --                        end the options
 
 Exit status: 0 every check passed, 1 some check failed, 2 a bad record, a
-header or input error, no record checked at all, or output that could not
-be written.
+header or input error, no record checked at all, or output that could not be
+written.
 )";
 
 }  // namespace tavrel8_check

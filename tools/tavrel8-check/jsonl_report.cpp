@@ -134,7 +134,7 @@ class JsonLinesReport : public ReportWriter {
   JsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName)
       : out_(out), diagnostics_(diagnostics), source_(std::move(sourceName)) {}
 
-  std::string begin(std::string_view headerText, const std::vector<Field> &columns) override;
+  std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
   bool finish(const BatchSummary &summary) override;
   int error() const override { return out_.error(); }
@@ -152,11 +152,11 @@ class JsonLinesReport : public ReportWriter {
   std::string content_;
 };
 
-std::string JsonLinesReport::begin(std::string_view, const std::vector<Field> &columns) {
+std::string JsonLinesReport::begin(const Header &header) {
   keys_.clear();
   bool notUtf8 = false;
   std::set<std::string> seen;
-  for (const Field &column : columns) {
+  for (const Field &column : header.columns) {
     line_.clear();
     std::string storage;
     const std::string_view name = fieldContent(column, storage);
@@ -231,7 +231,7 @@ void JsonLinesReport::writeResult(const CheckResult &result) {
   }
 }
 
-bool JsonLinesReport::finish(const BatchSummary &) {
+bool JsonLinesReport::finish(const BatchSummary & /*summary*/) {
   return out_.flush();
 }
 

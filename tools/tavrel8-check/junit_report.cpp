@@ -85,8 +85,9 @@ class JunitReport : public ReportWriter {
     sourceUtf8_ = appendXml(sourceXml_, source_);
   }
 
-  std::string begin(std::string_view headerText, const std::vector<Field> &columns) override;
+  std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
+  void runError(unsigned long long line, std::string_view message) override;
   bool finish(const BatchSummary &summary) override;
   int error() const override { return error_; }
 
@@ -94,6 +95,8 @@ class JunitReport : public ReportWriter {
   void text(std::string_view content) { utf8_ = appendXml(case_, content) && utf8_; }
   void writeName(const CheckedRecord &record);
   void writeFailureMessage(const CheckedRecord &record);
+  void warnOfSourceName();
+  void writeSuite();
   bool copyCases();
   void fail(int error) {
     if (error_ == 0) error_ = error != 0 ? error : EIO;
@@ -104,6 +107,7 @@ class JunitReport : public ReportWriter {
   std::string source_;
   std::string sourceXml_;
   bool sourceUtf8_ = true;
+  bool warnedOfSourceName_ = false;
   std::size_t nameColumn_ = kNoColumn;
   std::size_t limitColumn_ = kNoColumn;
   // The test cases wait here until their counts, which the test suite's
@@ -113,18 +117,18 @@ class JunitReport : public ReportWriter {
   unsigned long long tests_ = 0;
   unsigned long long failures_ = 0;
   unsigned long long errors_ = 0;
+  // The test cases of the run's own errors, written after the records'.
+  std::string runErrors_;
   std::string case_;
   std::string content_;
   bool utf8_ = true;
   int error_ = 0;
 };
 
-std::string JunitReport::begin(std::string_view, const std::vector<Field> &columns) {
-  nameColumn_ = findColumn(columns, "name");
-  limitColumn_ = findColumn(columns, "limit");
-  if (!sourceUtf8_) {
-    diagnostics_.report(escaped(source_) + ": warning: the file name has bytes that are not UTF-8, written as U+FFFD");
-  }
+std::string JunitReport::begin(const Header &header) {
+  nameColumn_ = findColumn(header.columns, "name");
+  limitColumn_ = findColumn(header.columns, "limit");
+  warnOfSourceName();
   cases_ = openTemporaryFile();
   if (!cases_) {
     return std::string("cannot create a temporary file for the JUnit report: ") + std::strerror(errno);
@@ -211,22 +215,51 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
   }
 }
 
-bool JunitReport::finish(const BatchSummary &) {
-  // A run that ended at its header has no report, in this form as in the
-  // others.
-  if (!casesOut_) return true;
-  if (!casesOut_->flush()) fail(casesOut_->error());
+// "line 1" for the header's line, "input" for the run as a whole; no
+// body, as there is no record to show.
+void JunitReport::runError(unsigned long long line, std::string_view message) {
+  case_.clear();
+  utf8_ = true;
+  ++tests_;
+  ++errors_;
+  case_ += "    <testcase classname=\"";
+  case_ += sourceXml_;
+  case_ += "\" name=\"";
+  case_ += line != 0 ? "line " + std::to_string(line) : std::string("input");
+  case_ += "\">\n      <error message=\"";
+  text(message);
+  case_ += "\"/>\n    </testcase>\n";
+  runErrors_ += case_;
+}
+
+bool JunitReport::finish(const BatchSummary & /*summary*/) {
+  // Nothing begun and nothing to say: no report (the batch always says why
+  // a run ended at its header).
+  if (!casesOut_ && runErrors_.empty()) return true;
+  if (casesOut_ && !casesOut_->flush()) fail(casesOut_->error());
   // Test cases that did not all reach the temporary file would make a report
   // that looks whole and is not: none is written instead.
   if (error_ != 0) return false;
+  writeSuite();
+  if (!out_.flush()) fail(out_.error());
+  return error_ == 0;
+}
+
+void JunitReport::warnOfSourceName() {
+  if (sourceUtf8_ || warnedOfSourceName_) return;
+  warnedOfSourceName_ = true;
+  diagnostics_.report(escaped(source_) + ": warning: the file name has bytes that are not UTF-8, written as U+FFFD");
+}
+
+void JunitReport::writeSuite() {
+  warnOfSourceName();
   out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n  <testsuite name=\"");
   out_.write(sourceXml_);
   out_.write("\" tests=\"" + std::to_string(tests_) + "\" failures=\"" + std::to_string(failures_) + "\" errors=\"" +
              std::to_string(errors_) + "\" skipped=\"0\">\n");
-  if (!copyCases()) return false;
+  if (casesOut_ && !copyCases()) return;
+  out_.write(runErrors_);
   out_.write("  </testsuite>\n</testsuites>\n");
-  if (!out_.flush()) fail(out_.error());
-  return error_ == 0;
 }
 
 bool JunitReport::copyCases() {
@@ -237,7 +270,7 @@ bool JunitReport::copyCases() {
   }
   std::string buffer(kCopyBufferSize, '\0');
   for (;;) {
-    const std::size_t got = std::fread(&buffer[0], 1, buffer.size(), file);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
     out_.write(std::string_view(buffer.data(), got));
     if (got < buffer.size()) break;
   }

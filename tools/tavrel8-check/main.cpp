@@ -9,6 +9,7 @@
 
 #include "batch_command.h"
 #include "checks.h"
+#include "command_line.h"
 #include "help.h"
 #include "messages.h"
 #include "numbers.h"
@@ -19,60 +20,6 @@
 namespace {
 
 using namespace tavrel8_check;
-
-// Everything a command writes: its answer to standard output, gathered so
-// that a write that fails is known and reported, and its messages.
-struct Streams {
-  Output out{stdout};
-  Diagnostics diagnostics{stderr, &out};
-};
-
-// A usage error: what is wrong, and where help is, "tavrel8-check abs --help"
-// for a command's words.
-int usageError(Streams &streams, std::string_view command, const std::string &problem) {
-  std::string hint = "tavrel8-check ";
-  if (!command.empty()) hint.append(command).append(" ");
-  hint += "--help";
-  streams.diagnostics.report(problem + "\nTry '" + hint + "'.");
-  return kExitError;
-}
-
-// An argument that starts with '-' and a letter or a second '-' is an
-// option, unless it reads as a number: -inf and -nan are arguments, so that
-// negative numbers need no "--".
-bool isOption(std::string_view argument) {
-  if (argument.size() < 2 || argument[0] != '-') return false;
-  const char second = argument[1];
-  const bool letter = (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
-  return (second == '-' || letter) && parseNumber(argument).problem != NumberProblem::kNone;
-}
-
-// A command's words after its name: the options it knows, and the operands.
-struct CommandWords {
-  std::vector<std::string_view> operands;
-  bool help = false;
-  std::string_view unknownOption;  // the first, empty if none
-};
-
-CommandWords readCommandWords(int count, char **arguments) {
-  CommandWords words;
-  bool optionsEnded = false;
-  for (int index = 0; index < count; ++index) {
-    const std::string_view argument = arguments[index];
-    if (optionsEnded) {
-      words.operands.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      words.help = true;
-    } else if (isOption(argument)) {
-      if (words.unknownOption.empty()) words.unknownOption = argument;
-    } else {
-      words.operands.push_back(argument);
-    }
-  }
-  return words;
-}
 
 // The operand named name as a number; false, with a message, if it is not.
 bool operandNumber(Streams &streams, const char *name, std::string_view text, double &number) {
@@ -104,7 +51,8 @@ int verdictStatus(const CheckResult &result) {
   return result.exceeds ? kExitFail : kExitPass;
 }
 
-int runAbsolute(Streams &streams, const std::vector<std::string_view> &operands) {
+int runAbsolute(Streams &streams, const CommandWords &words) {
+  const std::vector<std::string_view> &operands = words.operands;
   static const char *const kNames[] = {"VALUE", "REFERENCE", "LIMIT"};
   double numbers[3];
   if (operands.size() != 3) return usageError(streams, "abs", "abs takes VALUE REFERENCE LIMIT");
@@ -118,7 +66,8 @@ int runAbsolute(Streams &streams, const std::vector<std::string_view> &operands)
   return verdictStatus(result);
 }
 
-int runPercentage(Streams &streams, const std::vector<std::string_view> &operands) {
+int runPercentage(Streams &streams, const CommandWords &words) {
+  const std::vector<std::string_view> &operands = words.operands;
   static const char *const kNames[] = {"SCALE", "REFERENCE", "VALUE", "LIMIT"};
   double numbers[4];
   if (operands.size() != 4) return usageError(streams, "percent", "percent takes SCALE REFERENCE VALUE LIMIT");
@@ -139,7 +88,8 @@ int printWindow(Streams &streams, const PassWindow &window) {
     streams.out.write("none\n");
     return kExitFail;
   }
-  char low[kRoundTripCapacity], high[kRoundTripCapacity];
+  char low[kRoundTripCapacity];
+  char high[kRoundTripCapacity];
   streams.out.write("low=");
   streams.out.write(formatShortest(window.low, low));
   streams.out.write(" high=");
@@ -148,7 +98,8 @@ int printWindow(Streams &streams, const PassWindow &window) {
   return kExitPass;
 }
 
-int runWindow(Streams &streams, const std::vector<std::string_view> &operands) {
+int runWindow(Streams &streams, const CommandWords &words) {
+  const std::vector<std::string_view> &operands = words.operands;
   if (operands.empty()) {
     return usageError(streams, "window", "window takes abs REFERENCE LIMIT or percent SCALE REFERENCE LIMIT");
   }
@@ -173,21 +124,12 @@ int runWindow(Streams &streams, const std::vector<std::string_view> &operands) {
                     "window: unknown check " + quotedInput(check) + "; the checks are abs and percent");
 }
 
-using CommandRunner = int (*)(Streams &, const std::vector<std::string_view> &);
-
-// abs, percent and window: their help, their options, then the command.
-int runCommand(Streams &streams, std::string_view command, const char *help, CommandRunner runner, int count,
-               char **arguments) {
-  const CommandWords words = readCommandWords(count, arguments);
-  if (!words.unknownOption.empty()) {
-    return usageError(streams, command, std::string(command) + ": unknown option " + quotedInput(words.unknownOption));
-  }
-  if (words.help) {
-    streams.out.write(help);
-    return kExitPass;
-  }
-  return runner(streams, words.operands);
-}
+// abs, percent and window take no option but their help and "--".
+const Command kCommands[] = {
+    {"abs", kAbsoluteHelp, nullptr, 0, runAbsolute},
+    {"percent", kPercentageHelp, nullptr, 0, runPercentage},
+    {"window", kWindowHelp, nullptr, 0, runWindow},
+};
 
 int dispatch(Streams &streams, int argc, char **argv) {
   if (argc < 2) return usageError(streams, {}, "a command is missing: abs, percent, window or batch");
@@ -202,10 +144,10 @@ int dispatch(Streams &streams, int argc, char **argv) {
     streams.out.write("tavrel8-check (tavrel8_math) " TAVREL8_CHECK_VERSION "\n");
     return kExitPass;
   }
-  if (command == "abs") return runCommand(streams, command, kAbsoluteHelp, runAbsolute, count, arguments);
-  if (command == "percent") return runCommand(streams, command, kPercentageHelp, runPercentage, count, arguments);
-  if (command == "window") return runCommand(streams, command, kWindowHelp, runWindow, count, arguments);
-  if (command == "batch") return runBatchCommand(count, arguments);
+  for (const Command &known : kCommands) {
+    if (command == known.name) return runCommand(streams, known, count, arguments);
+  }
+  if (command == batchCommand().name) return runCommand(streams, batchCommand(), count, arguments);
   if (isOption(command)) return usageError(streams, {}, "unknown option " + quotedInput(command));
   return usageError(streams, {},
                     "unknown command " + quotedInput(command) + "; the commands are abs, percent, window and batch");

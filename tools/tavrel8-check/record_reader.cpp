@@ -31,23 +31,19 @@ const char *describe(RecordProblem problem) {
 RecordReader::RecordReader(ByteSource &source) : source_(source), buffer_(kMaxRecordLength + 2) {}
 
 bool RecordReader::next(Record &record) {
-  if (skipLine_) {
-    skipLine_ = false;
-    skipRestOfLine();
-  }
   startRecord();
   for (;;) {
     if (findEnd()) return accept(record, lineFeed_, lineFeed_ + 1);
     if (atEnd_) return finishAtEnd(record);
     if (begin_ == 0 && end_ == buffer_.size()) {
-      // Full, and no end in sight: the quoted state at the limit tells a
-      // stray quote from a long line.
+      // Full, and no end in sight: the quoted state at the limit tells an
+      // open quote from a long line.
       if (!byteWise_) {
         byteWise_ = true;
         scanned_ = 0;
         scanQuoted();
       }
-      return cutShort(record, state_ == State::kQuoted ? RecordProblem::kQuoteOpenAtLimit : RecordProblem::kTooLong,
+      return overLong(record, state_ == State::kQuoted ? RecordProblem::kQuoteOpenAtLimit : RecordProblem::kTooLong,
                       kNoOffset);
     }
     fill();
@@ -77,7 +73,7 @@ void RecordReader::startRecord() {
   lineBreaks_ = 0;
   firstBreak_ = kNoOffset;
   firstBreakEnd_ = kNoOffset;
-  lastCarriageReturn_ = kNoOffset;
+  afterCarriageReturn_ = kNoOffset;
 }
 
 bool RecordReader::findEnd() {
@@ -100,56 +96,27 @@ bool RecordReader::findEnd() {
   return scanQuoted();
 }
 
+// Inside a quoted field only a quote matters (and line breaks, which are
+// counted); outside, an LF ends the record.
 bool RecordReader::scanQuoted() {
   const char *start = recordStart();
   const std::size_t length = end_ - begin_;
   State state = state_;
   for (std::size_t i = scanned_; i < length; ++i) {
     const char c = start[i];
-    bool ends = false;
-    switch (state) {
-      case State::kFieldStart:
-        if (c == '"') {
-          state = State::kQuoted;
-        } else if (c == '\n') {
-          ends = true;
-        } else if (c != ' ' && c != '\t' && c != ',') {
-          state = State::kUnquoted;
-        }
-        break;
-      case State::kUnquoted:
-        if (c == ',') {
-          state = State::kFieldStart;
-        } else if (c == '\n') {
-          ends = true;
-        }
-        break;
-      case State::kQuoted:
-        if (c == '"') {
-          state = State::kQuoteInQuoted;
-        } else if (c == '\n' || c == '\r') {
-          lineBreakAt(i, c);
-        }
-        break;
-      case State::kQuoteInQuoted:
-        // A doubled quote, or the quote that closed the field; text after
-        // it up to the comma is the splitter's to report.
-        if (c == '"') {
-          state = State::kQuoted;
-        } else if (c == ',') {
-          state = State::kFieldStart;
-        } else if (c == '\n') {
-          ends = true;
-        } else {
-          state = State::kUnquoted;
-        }
-        break;
-    }
-    if (ends) {
+    if (state == State::kQuoted) {
+      if (c == '"') {
+        state = State::kQuoteInQuoted;
+      } else if (c == '\n' || c == '\r') {
+        lineBreakAt(i, c);
+      }
+    } else if (c == '\n') {
       state_ = state;
       scanned_ = i;
       lineFeed_ = i;
       return true;
+    } else {
+      state = outsideQuotes(state, c);
     }
   }
   state_ = state;
@@ -157,13 +124,23 @@ bool RecordReader::scanQuoted() {
   return false;
 }
 
+// After a quote in a quoted field comes a doubled quote, or the field has
+// closed; text after it up to the delimiter is the splitter's to report.
+RecordReader::State RecordReader::outsideQuotes(State state, char c) const {
+  if (c == delimiter_) return State::kFieldStart;
+  const bool fieldStart = state == State::kFieldStart;
+  if (c == '"' && (fieldStart || state == State::kQuoteInQuoted)) return State::kQuoted;
+  if (fieldStart && (c == ' ' || c == '\t')) return State::kFieldStart;
+  return State::kUnquoted;
+}
+
 void RecordReader::lineBreakAt(std::size_t offset, char c) {
-  if (c == '\n' && lastCarriageReturn_ != kNoOffset && lastCarriageReturn_ + 1 == offset) {
+  if (c == '\n' && afterCarriageReturn_ == offset) {
     // The LF of a CRLF: one break with its CR.
-    if (firstBreak_ == lastCarriageReturn_) firstBreakEnd_ = offset + 1;
+    if (firstBreak_ + 1 == offset) firstBreakEnd_ = offset + 1;
     return;
   }
-  if (c == '\r') lastCarriageReturn_ = offset;
+  if (c == '\r') afterCarriageReturn_ = offset + 1;
   ++lineBreaks_;
   if (firstBreak_ == kNoOffset) {
     firstBreak_ = offset;
@@ -174,8 +151,8 @@ void RecordReader::lineBreakAt(std::size_t offset, char c) {
 bool RecordReader::accept(Record &record, std::size_t lineEnd, std::size_t resume) {
   std::size_t textEnd = lineEnd;
   if (textEnd > 0 && recordStart()[textEnd - 1] == '\r') --textEnd;
-  if (textEnd > kMaxRecordLength) return cutShort(record, RecordProblem::kTooLong, resume);
-  record = Record{std::string_view(recordStart(), textEnd), nextLine_, RecordProblem::kNone};
+  if (textEnd > kMaxRecordLength) return overLong(record, RecordProblem::kTooLong, resume);
+  record = Record{std::string_view(recordStart(), textEnd), nextLine_, nextLine_ + lineBreaks_, RecordProblem::kNone};
   nextLine_ += 1 + lineBreaks_;
   begin_ += resume;
   return true;
@@ -198,32 +175,49 @@ bool RecordReader::finishAtEnd(Record &record) {
 
 // The record's first line stands for it, and reading goes on after that
 // line: after its first line break, or resumeWithoutBreak bytes on when it
-// has none, or after the next LF when that is kNoOffset.
+// has none.
 bool RecordReader::cutShort(Record &record, RecordProblem problem, std::size_t resumeWithoutBreak) {
   const std::size_t firstLine = firstBreak_ != kNoOffset ? firstBreak_ : end_ - begin_;
-  record = Record{std::string_view(recordStart(), std::min(firstLine, kMaxRecordLength)), nextLine_, problem};
+  record =
+      Record{std::string_view(recordStart(), std::min(firstLine, kMaxRecordLength)), nextLine_, nextLine_, problem};
   nextLine_ += 1;
-  if (firstBreak_ != kNoOffset) {
-    begin_ += firstBreakEnd_;
-  } else if (resumeWithoutBreak != kNoOffset) {
-    begin_ += resumeWithoutBreak;
-  } else {
-    // The record's text lies in the buffer the skip would overwrite: it
-    // waits for the next call.
-    skipLine_ = true;
-  }
+  begin_ += firstBreak_ != kNoOffset ? firstBreakEnd_ : resumeWithoutBreak;
   return true;
 }
 
-void RecordReader::skipRestOfLine() {
+// A record longer than the limit: its first line, cut at the limit, stands
+// for it, and reading goes on after its end, resume bytes on when it is in
+// the buffer, else where the reading past it finds it.
+bool RecordReader::overLong(Record &record, RecordProblem problem, std::size_t resume) {
+  const std::size_t firstLine = firstBreak_ != kNoOffset ? firstBreak_ : end_ - begin_;
+  cutText_.assign(recordStart(), std::min(firstLine, kMaxRecordLength));
+  if (resume != kNoOffset) {
+    begin_ += resume;
+  } else if (!skipToRecordEnd()) {
+    if (source_.failed()) return false;
+    if (state_ == State::kQuoted) problem = RecordProblem::kQuoteOpenAtEnd;
+  }
+  record = Record{cutText_, nextLine_, nextLine_ + lineBreaks_, problem};
+  nextLine_ += 1 + lineBreaks_;
+  return true;
+}
+
+// Reads on past the rest of a record that fills the buffer, counting its
+// line breaks, to the LF that ends it: true there, false at the end of the
+// input or a failed read.
+bool RecordReader::skipToRecordEnd() {
   for (;;) {
-    const void *found = std::memchr(recordStart(), '\n', end_ - begin_);
-    if (found != nullptr) {
-      begin_ = static_cast<std::size_t>(static_cast<const char *>(found) - buffer_.data()) + 1;
-      return;
-    }
+    // The whole buffer is scanned: it starts anew, a CRLF across the two
+    // still one break.
+    const std::size_t length = end_ - begin_;
+    afterCarriageReturn_ = afterCarriageReturn_ == length ? 0 : kNoOffset;
     begin_ = end_ = 0;
-    if (!fill()) return;
+    scanned_ = 0;
+    if (!fill()) return false;
+    if (scanQuoted()) {
+      begin_ = lineFeed_ + 1;
+      return true;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #define TAVREL8_CHECK_RECORD_READER_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +22,14 @@ enum class RecordProblem {
   kNone,
   // Longer than kMaxRecordLength with its quotes closed.
   kTooLong,
-  // A quoted field still open at kMaxRecordLength, or at the end of the
-  // input: most likely a stray quote, so the next line is read as the start
-  // of a new record rather than the rest of the input lost in this one.
+  // A quoted field still open at kMaxRecordLength: a legal field that long
+  // and a stray quote look alike, so reading skips to the quote that closes
+  // the field and on to the end of its record (the record's lines tell the
+  // user how far).
   kQuoteOpenAtLimit,
+  // A quoted field still open at the end of the input. Within the limit,
+  // most likely a stray quote: the next line is read as the start of a new
+  // record rather than the rest of the input lost in this one.
   kQuoteOpenAtEnd,
 };
 
@@ -39,6 +44,10 @@ struct Record {
   // Its first line, the input's first being 1. A line break inside a quoted
   // field (LF, CRLF or CR alone) starts a line, as an editor shows it.
   unsigned long long line;
+  // Its last line: the first but for a record that goes on beyond its
+  // first line and was not read again from the next (a good one, and one
+  // longer than the limit).
+  unsigned long long lastLine;
   RecordProblem problem;
 };
 
@@ -54,6 +63,10 @@ class RecordReader {
   // (see the source). The record's text stays valid until the next call.
   bool next(Record &record);
 
+  // The delimiter of the records after the one last read (',' at first):
+  // where quoted fields may start.
+  void setDelimiter(char delimiter) { delimiter_ = delimiter; }
+
  private:
   enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
 
@@ -61,11 +74,13 @@ class RecordReader {
   void startRecord();
   bool findEnd();
   bool scanQuoted();
+  State outsideQuotes(State state, char c) const;
   void lineBreakAt(std::size_t offset, char c);
   bool accept(Record &record, std::size_t lineEnd, std::size_t resume);
   bool finishAtEnd(Record &record);
   bool cutShort(Record &record, RecordProblem problem, std::size_t resumeWithoutBreak);
-  void skipRestOfLine();
+  bool overLong(Record &record, RecordProblem problem, std::size_t resume);
+  bool skipToRecordEnd();
   const char *recordStart() const { return buffer_.data() + begin_; }
 
   ByteSource &source_;
@@ -73,8 +88,11 @@ class RecordReader {
   std::size_t begin_ = 0;  // the current record's first byte
   std::size_t end_ = 0;    // the end of the bytes read
   bool atEnd_ = false;
-  bool skipLine_ = false;  // an over-long first line is still to be skipped
+  char delimiter_ = ',';
   unsigned long long nextLine_ = 1;
+  // The first line of a record longer than the buffer, kept while the rest
+  // of the record is read past.
+  std::string cutText_;
 
   // The current record, offsets counted from its first byte. Records
   // without a quote are found with memchr alone; the first quote switches
@@ -86,7 +104,7 @@ class RecordReader {
   unsigned long long lineBreaks_ = 0;  // inside quoted fields
   std::size_t firstBreak_ = 0;         // where the first of them starts and ends
   std::size_t firstBreakEnd_ = 0;
-  std::size_t lastCarriageReturn_ = 0;
+  std::size_t afterCarriageReturn_ = 0;  // just after the last CR inside quotes
 };
 
 }  // namespace tavrel8_check

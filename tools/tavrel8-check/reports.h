@@ -13,11 +13,37 @@
 #include "checks.h"
 #include "csv.h"
 #include "messages.h"
+#include "numbers.h"
 #include "output.h"
 
 namespace tavrel8_check {
 
 enum class ReportFormat { kCsv, kJsonLines, kJunit };
+
+// The name of each form, as --format takes it.
+struct ReportFormatName {
+  std::string_view name;
+  ReportFormat format;
+};
+constexpr ReportFormatName kReportFormatNames[] = {
+    {"csv", ReportFormat::kCsv}, {"jsonl", ReportFormat::kJsonLines}, {"junit", ReportFormat::kJunit}};
+
+// The form of the input's CSV, which the CSV report writes in too: its
+// delimiter and decimal mark, and the "sep=;" line that set the delimiter,
+// if the input began with one.
+struct CsvForm {
+  char delimiter = ',';
+  DecimalMark mark = DecimalMark::kPoint;
+  std::string_view separatorLine;
+};
+
+// The header record: its text as read, its byte order mark removed, its
+// fields (the column names being their text) and the input's form.
+struct Header {
+  std::string_view text;
+  const std::vector<Field> &columns;
+  const CsvForm &form;
+};
 
 enum class Verdict { kPass, kFail, kError };
 
@@ -37,7 +63,9 @@ struct CheckedRecord {
   // The check's answer: set for PASS and FAIL rows only.
   const CheckResult *result;
   // ERROR rows: what was wrong, as standard error says it after the line
-  // number ("value '1.5x' is not a number").
+  // number ("value '1.5x' is not a number"), but with the fields a record
+  // has beyond the header's quoted whole and as read, so that the report
+  // keeps every byte of the record.
   std::string_view message;
 };
 
@@ -52,12 +80,22 @@ struct BatchSummary {
 class ReportWriter {
  public:
   virtual ~ReportWriter() = default;
-  // The header record and its fields, the column names being their text.
   // Returns an empty string, or why this form cannot take that header (the
-  // batch reports it as a header error).
-  virtual std::string begin(std::string_view headerText, const std::vector<Field> &columns) = 0;
+  // batch reports it as a header error). Its text and fields stay valid
+  // only during the call.
+  virtual std::string begin(const Header &header) = 0;
   // Each record handed on, in input order.
   virtual void record(const CheckedRecord &record) = 0;
+  // What kept the run from checking its input whole: a header that names
+  // no columns (the report is then never begun), no record after the
+  // header, input that could not be read, output that could not be
+  // written. line is the input's line it concerns, 0 for none. A report
+  // that lists what was checked says so; the others leave it to standard
+  // error.
+  virtual void runError(unsigned long long line, std::string_view message) {
+    static_cast<void>(line);
+    static_cast<void>(message);
+  }
   // After the last record. False when the report could not be written
   // whole; error() is then the errno of the first failure.
   virtual bool finish(const BatchSummary &summary) = 0;
