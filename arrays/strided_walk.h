@@ -30,7 +30,7 @@ namespace detail {
 
 template <std::size_t kInputs, typename Body, std::size_t... kInput>
 inline void callWith(Body &body, std::int64_t index, const std::array<double, kInputs> &inputs,
-                     std::index_sequence<kInput...>) {
+                     std::index_sequence<kInput...> /*inputIndices*/) {
   body(index, inputs[kInput]...);
 }
 

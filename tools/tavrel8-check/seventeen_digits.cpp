@@ -13,7 +13,7 @@ namespace tavrel8_check {
 namespace {
 
 constexpr int kSignificantDigits = 17;
-constexpr std::uint64_t kSmallestSeventeenDigits = 10000000000000000u;  // 10^16
+constexpr std::uint64_t kSmallestSeventeenDigits = 10000000000000000U;  // 10^16
 constexpr std::uint64_t kPastSeventeenDigits = 10 * kSmallestSeventeenDigits;
 // %g writes the fixed form for decimal exponents from -4 to the precision
 // less one.
@@ -151,7 +151,7 @@ struct DigitPairs {
 };
 constexpr DigitPairs makeDigitPairs() {
   DigitPairs pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (std::size_t i = 0; i < 100; ++i) {
     pairs.text[2 * i] = static_cast<char>('0' + i / 10);
     pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -160,7 +160,7 @@ constexpr DigitPairs makeDigitPairs() {
 constexpr DigitPairs kDigitPairs = makeDigitPairs();
 
 void writeTwoDigits(char *out, std::uint32_t number) {
-  std::memcpy(out, kDigitPairs.text + 2 * number, 2);
+  std::memcpy(out, kDigitPairs.text + std::size_t{2} * number, 2);
 }
 
 void writeEightDigits(char *out, std::uint32_t number) {
