@@ -17,8 +17,8 @@
 #include "output.h"
 #include "record_reader.h"
 #include "record_text.h"
+#include "report_file.h"
 #include "reports.h"
-#include "temporary_file.h"
 
 namespace tavrel8_check {
 

@@ -11,7 +11,7 @@
 #include "csv.h"
 #include "help.h"
 #include "messages.h"
-#include "temporary_file.h"
+#include "report_file.h"
 
 #ifdef _WIN32
 #  include <io.h>
