@@ -117,26 +117,33 @@ TEST(CsvReport, RowsTakeTheInputsDelimiterAndDecimalMark) {
     std::string written;
   };
   const Case cases[] = {
-      {{';', DecimalMark::kComma, "sep=;"},
+      {{';', DecimalMark::kComma, "sep=;", false},
        "check;scale;reference;value;limit",
        "abs;;1,5;1,25;0,5",
        "sep=;\ncheck;scale;reference;value;limit;verdict;deviation;limit_text;deviation_text;difference;percentage;"
        "message\nabs;;1,5;1,25;0,5;PASS;0,25;\"\";\"\";-0,25;;\n"},
-      {{';', DecimalMark::kComma, ""},
+      {{';', DecimalMark::kComma, "", false},
        "check;scale;reference;value;limit",
        "percent;10;5;5,1;1,5",
        "check;scale;reference;value;limit;verdict;deviation;limit_text;deviation_text;difference;percentage;"
        "message\npercent;10;5;5,1;1,5;PASS;;\"   1.5\";\"    1.0\";;0,99999999999999645;\n"},
-      {{',', DecimalMark::kComma, ""},
+      {{',', DecimalMark::kComma, "", false},
        "check,scale,reference,value,limit",
        "abs,,\"1,5\",\"1,25\",\"0,5\"",
        "check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text,difference,percentage,"
        "message\nabs,,\"1,5\",\"1,25\",\"0,5\",PASS,\"0,25\",\"\",\"\",\"-0,25\",,\n"},
-      {{'\t', DecimalMark::kPoint, ""},
+      {{'\t', DecimalMark::kPoint, "", false},
        "check\tscale\treference\tvalue\tlimit",
        "abs\t\t1.5\t1.25\t0.5",
        "check\tscale\treference\tvalue\tlimit\tverdict\tdeviation\tlimit_text\tdeviation_text\tdifference\t"
        "percentage\tmessage\nabs\t\t1.5\t1.25\t0.5\tPASS\t0.25\t\"\"\t\"\"\t-0.25\t\t\n"},
+      // A UTF-8 byte order mark before the sep= line, as a spreadsheet writes
+      // both, so that the rows open as the input did.
+      {{';', DecimalMark::kComma, "sep=;", true},
+       "check;scale;reference;value;limit",
+       "abs;;1,5;1,25;0,5",
+       "\xEF\xBB\xBFsep=;\ncheck;scale;reference;value;limit;verdict;deviation;limit_text;deviation_text;difference;"
+       "percentage;message\nabs;;1,5;1,25;0,5;PASS;0,25;\"\";\"\";-0,25;;\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.row);

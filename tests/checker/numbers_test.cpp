@@ -84,7 +84,10 @@ std::string shown(const ParsedNumber &reading) {
 
 // The problems strtod has no word for, as it tells them.
 ParsedNumber asStrtodTellsIt(ParsedNumber reading) {
-  if (reading.problem == kDecimalComma || reading.problem == kThousandsSeparator) reading.problem = kNotANumber;
+  if (reading.problem == kDecimalComma || reading.problem == kThousandsSeparator ||
+      reading.problem == NumberProblem::kPointWithDecimalComma) {
+    reading.problem = kNotANumber;
+  }
   return reading;
 }
 
@@ -230,8 +233,12 @@ TEST(NumberReading, EachDecimalMarkIsReadAloneAndNeverGuessed) {
       {"nan", kComma, kNone, kNaN},
       {"1,7976931348623159e308", kComma, kOutOfRange, 0.0},
       {"1,5e-400", kComma, kTooSmall, 0.0},
-      // A point with a decimal comma separates thousands.
-      {"1.234", kComma, kThousandsSeparator, 0.0},
+      // A point alone with a decimal comma: a decimal point or a thousands
+      // separator, never guessed.
+      {"6.56", kComma, NumberProblem::kPointWithDecimalComma, 0.0},
+      {"1.234", kComma, NumberProblem::kPointWithDecimalComma, 0.0},
+      {"-1.5e3", kComma, NumberProblem::kPointWithDecimalComma, 0.0},
+      // Points that only separate thousands, or beside a decimal comma.
       {"1.234,5", kComma, kThousandsSeparator, 0.0},
       {"-1.234.567", kComma, kThousandsSeparator, 0.0},
       {"1,234.5", kComma, kThousandsSeparator, 0.0},

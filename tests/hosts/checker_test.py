@@ -367,12 +367,15 @@ class BatchTest(unittest.TestCase):
             ("no final line ending", lambda: batch(good.rstrip(b"\n")), GOOD_SUMMARY),
             # Blank lines after the header are counted as skipped.
             ("blank lines", lambda: batch(b"\n \n" + good.replace(b"\n", b"\n\t\n", 2) + b"\n\n"), skipped),
-            ("a UTF-8 byte order mark", lambda: batch(b"\xef\xbb\xbf" + good), GOOD_SUMMARY),
             ("a decimal-comma locale", lambda: batch(good, env=decimal_comma), GOOD_SUMMARY),
         ]
         for name, check, summary in cases:
             with self.subTest(name):
                 self.assertEqual(check(), (1, GOOD_OUTPUT, summary))
+        # A spreadsheet knows a UTF-8 file by its byte order mark: the rows
+        # keep it, so that they open as the input did.
+        with self.subTest("a UTF-8 byte order mark"):
+            self.assertEqual(batch(b"\xef\xbb\xbf" + good), (1, "\ufeff" + GOOD_OUTPUT, GOOD_SUMMARY))
 
     def test_columns_are_found_by_name_and_the_rest_passed_through(self):
         cases = [
@@ -746,7 +749,8 @@ class BatchTest(unittest.TestCase):
                 status, out, err = run(["batch"] + options + [path])
                 self.assertEqual((status, err), (twin_status, twin_err))
                 with open(path, "rb") as file:
-                    records = file.read().decode("utf-8-sig").split("\r\n")[:-1]
+                    # A byte order mark the input begins with begins the output too.
+                    records = file.read().decode("utf-8").split("\r\n")[:-1]
                 lines = out.split("\n")[:-1]
                 if separator_line:
                     self.assertEqual((lines[0], records[0]), (separator_line, separator_line))
@@ -769,6 +773,9 @@ class BatchTest(unittest.TestCase):
              "reference '1,5' is not a number: it looks like a decimal comma (--decimal-comma reads it)"),
             ('check,scale,reference,value,limit\nabs,,"1.234,5",1,1\n', ["--decimal-comma"], None,
              "reference '1.234,5' has a thousands separator, which is not read: write the number without it"),
+            ("check;scale;reference;value;limit\nabs;;6.56;1;1\n", ["--delimiter", ";", "--decimal-comma"], None,
+             "reference '6.56' has a point, which --decimal-comma reads neither as the decimal mark nor as a "
+             "thousands separator"),
             ('check,scale,reference,value,limit\nabs,,"1,234.5",1,1\n', [], None,
              "reference '1,234.5' has a thousands separator, which is not read: write the number without it"),
             ("check\tscale\treference\tvalue\tlimit\nabs\t\t1\t1\t0\n", ["--delimiter", ";"],

@@ -19,6 +19,7 @@
 #include "record_text.h"
 #include "report_file.h"
 #include "reports.h"
+#include "utf8.h"
 
 namespace tavrel8_check {
 
@@ -28,8 +29,6 @@ enum Column : std::size_t { kCheck, kScale, kReference, kValue, kLimit, kColumnC
 constexpr const char *kColumnNames[kColumnCount] = {"check", "scale", "reference", "value", "limit"};
 constexpr std::size_t kAbsentColumn = static_cast<std::size_t>(-1);
 
-// Written by some spreadsheets at the start of a UTF-8 file.
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The byte order marks of UTF-16, little- and big-endian.
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
@@ -204,7 +203,10 @@ bool Batch::readHeader(RecordReader &reader) {
   Record record;
   while (reader.next(record)) {
     std::string_view text = record.text;
-    if (record.line == 1 && startsWith(text, kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    if (record.line == 1 && startsWith(text, kUtf8ByteOrderMark)) {
+      text.remove_prefix(kUtf8ByteOrderMark.size());
+      form_.byteOrderMark = true;
+    }
     if (record.line == 1 && record.problem == RecordProblem::kNone && isSeparatorLine(text)) {
       if (!takeSeparatorLine(record, text)) return false;
       reader.setDelimiter(form_.delimiter);

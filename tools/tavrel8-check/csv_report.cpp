@@ -6,6 +6,7 @@
 
 #include "numbers.h"
 #include "reports.h"
+#include "utf8.h"
 
 namespace tavrel8_check {
 
@@ -118,6 +119,7 @@ std::string CsvReport::begin(const Header &header) {
   textsBetween_ = withDelimiter("\"#\"", delimiter_);
   textsEnd_ = withDelimiter("\"##", delimiter_);
   percentEnd_ = withDelimiter("#\n", delimiter_);
+  if (header.form.byteOrderMark) out_.write(kUtf8ByteOrderMark);
   if (!header.form.separatorLine.empty()) {
     out_.write(header.form.separatorLine);
     out_.put('\n');

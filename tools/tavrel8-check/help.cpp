@@ -133,9 +133,9 @@ with -) and writes each with its results to standard output.
 
 Input: records as in RFC 4180. A quoted field may hold the delimiter, doubled
 quotes ("say ""x""") and line breaks; blanks around fields are ignored; lines
-end in LF or CRLF; a UTF-8 byte order mark is dropped. Fields are separated
-by commas, or by the delimiter that --delimiter or a first line sep=; (as
-spreadsheets write it) names. The first record is a header naming the
+end in LF or CRLF; a UTF-8 byte order mark begins the CSV output too. Fields
+are separated by commas, or by the delimiter that --delimiter or a first
+line sep=; (as spreadsheets write it) names. The first record is a header naming the
 columns check, scale, reference, value and limit, in any order and letter
 case; scale may be missing when no row is percent; other columns are passed
 through. check is abs or percent; scale is empty for abs. Blank lines and
@@ -187,7 +187,8 @@ Options:
   --delimiter ,|;|tab       the fields' delimiter (,)
   --decimal-comma           numbers have a decimal comma (6,56); without it,
                             a number that has one is an ERROR saying so. A
-                            thousands separator (1.234,5) is always an ERROR
+                            thousands separator (1.234,5) is always an
+                            ERROR, and with it a point alone (6.56)
   --quiet                   no summary line
   -h, --help                print this help
   --                        end the options

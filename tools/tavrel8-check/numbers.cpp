@@ -85,7 +85,9 @@ NumberProblem whyNotANumber(std::string_view text, DecimalMark mark) {
   if (mark == DecimalMark::kPoint && !both) {
     return readsWhole(text, ',') ? NumberProblem::kDecimalComma : NumberProblem::kNotANumber;
   }
-  // "1.234,5" or "1,234.5" with either mark; "1.234" with a decimal comma.
+  // "6.56" or "1.234" with a decimal comma: either mark.
+  if (mark == DecimalMark::kComma && !both && readsWhole(text, '.')) return NumberProblem::kPointWithDecimalComma;
+  // "1.234,5" or "1,234.5" with either mark; "1.234.567" with a decimal comma.
   const bool separated = readsWithout(text, other, decimal) || (both && readsWithout(text, decimal, other));
   return separated ? NumberProblem::kThousandsSeparator : NumberProblem::kNotANumber;
 }
@@ -117,6 +119,8 @@ const char *describe(NumberProblem problem) {
       return "is not a number: it looks like a decimal comma (--decimal-comma reads it)";
     case NumberProblem::kThousandsSeparator:
       return "has a thousands separator, which is not read: write the number without it";
+    case NumberProblem::kPointWithDecimalComma:
+      return "has a point, which --decimal-comma reads neither as the decimal mark nor as a thousands separator";
   }
   return "is a number";
 }

@@ -22,9 +22,12 @@ enum class NumberProblem {
   kTooSmall,
   // Not a number with a point, but one with a decimal comma ("6,56").
   kDecimalComma,
-  // A number written with a thousands separator ("1.234,5", "1,234.5"), or,
-  // with a decimal comma, with a point: which mark is which is not guessed.
+  // A number written with a thousands separator ("1.234,5", "1,234.5",
+  // "1.234.567" with a decimal comma): which mark is which is not guessed.
   kThousandsSeparator,
+  // With a decimal comma, a number with one point and no comma ("6.56",
+  // "1.234"): a decimal point or a thousands separator, which is not guessed.
+  kPointWithDecimalComma,
 };
 
 struct ParsedNumber {

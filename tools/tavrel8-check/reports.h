@@ -29,12 +29,14 @@ constexpr ReportFormatName kReportFormatNames[] = {
     {"csv", ReportFormat::kCsv}, {"jsonl", ReportFormat::kJsonLines}, {"junit", ReportFormat::kJunit}};
 
 // The form of the input's CSV, which the CSV report writes in too: its
-// delimiter and decimal mark, and the "sep=;" line that set the delimiter,
-// if the input began with one.
+// delimiter and decimal mark, whether it began with a UTF-8 byte order mark
+// (by which a spreadsheet knows the file is UTF-8), and the "sep=;" line
+// that set the delimiter, if the input began with one.
 struct CsvForm {
   char delimiter = ',';
   DecimalMark mark = DecimalMark::kPoint;
   std::string_view separatorLine;
+  bool byteOrderMark = false;
 };
 
 // The header record: its text as read, its byte order mark removed, its

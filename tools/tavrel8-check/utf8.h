@@ -8,6 +8,10 @@
 
 namespace tavrel8_check {
 
+// U+FEFF in UTF-8, which spreadsheets write at the start of a UTF-8 file
+// and look for when they open one.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // U+FFFD REPLACEMENT CHARACTER in UTF-8.
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
