@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 // be rounded once, to double; the build guards refuse the settings that would
 // round it otherwise.
 #include "ieee_double.h"
+#include "out_of_line.h"
 #include "seventeen_digits.h"
 
 namespace tavrel8_check {
@@ -55,7 +57,7 @@ bool spellsInfinity(std::string_view text) {
 // A number that reads whole as `value`: too large for a double when it gave an
 // infinity, too small when it gave zero from a digit other than 0 before the
 // exponent ("1e-400", not "0e5").
-NumberProblem rangeProblem(std::string_view text, double value) {
+TAVREL8_OUT_OF_LINE NumberProblem rangeProblem(std::string_view text, double value) {
   if (std::isinf(value)) return spellsInfinity(text) ? NumberProblem::kNone : NumberProblem::kOutOfRange;
   if (value != 0.0) return NumberProblem::kNone;
   const std::string_view significand = text.substr(0, text.find_first_of("eE"));
@@ -77,7 +79,7 @@ bool readsWithout(std::string_view text, char dropped, char mark) {
 // Why a text that does not read with `mark` is not a number. It is never
 // read otherwise: a text that would read with the other mark, or without a
 // thousands separator, only says so.
-NumberProblem whyNotANumber(std::string_view text, DecimalMark mark) {
+TAVREL8_OUT_OF_LINE NumberProblem whyNotANumber(std::string_view text, DecimalMark mark) {
   const char decimal = markCharacter(mark);
   const char other = mark == DecimalMark::kComma ? '.' : ',';
   if (text.find(other) == std::string_view::npos) return NumberProblem::kNotANumber;
@@ -99,6 +101,9 @@ ParsedNumber parseNumber(std::string_view text, DecimalMark mark) {
   text = withoutPlusSign(text);
   double value = 0.0;
   if (!readsWhole(text, markCharacter(mark), value)) return {0.0, whyNotANumber(text, mark)};
+  // Zeros and infinities are rare in measurements: their range is told out
+  // of line, so that the common route needs no stack frame of its own.
+  if (value != 0.0 && std::fabs(value) <= std::numeric_limits<double>::max()) return {value, NumberProblem::kNone};
   const NumberProblem problem = rangeProblem(text, value);
   return {problem == NumberProblem::kNone ? value : 0.0, problem};
 }
