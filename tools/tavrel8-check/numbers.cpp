@@ -96,7 +96,11 @@ TAVREL8_OUT_OF_LINE NumberProblem whyNotANumber(std::string_view text, DecimalMa
 
 }  // namespace
 
-ParsedNumber parseNumber(std::string_view text, DecimalMark mark) {
+// fast_float's reader inlined: its result then stays in registers rather
+// than passing through memory, 25 instructions a number fewer (193.2M
+// against 202.2M for the batch of the throughput script's first 100,000
+// rows, callgrind).
+TAVREL8_INLINE_CALLEES ParsedNumber parseNumber(std::string_view text, DecimalMark mark) {
   if (text.empty()) return {0.0, NumberProblem::kMissing};
   text = withoutPlusSign(text);
   double value = 0.0;
