@@ -9,7 +9,7 @@ namespace tavrel8_check {
 
 namespace {
 
-// The spec named name, or specCount.
+// The index of the option named name, or specCount.
 std::size_t findOption(std::string_view name, const OptionSpec *specs, std::size_t specCount) {
   std::size_t index = 0;
   while (index < specCount && specs[index].name != name) ++index;
