@@ -93,6 +93,65 @@ int errnoOf(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ? EACCES : EIO;
 }
 
+// What a report's path names, as the report file is opened for it.
+struct Target {
+  bool exists;
+  bool folder;
+  bool device;       // something other than a file on a disk
+  int refusal;       // why the file may not be written, 0 when it may
+  std::string file;  // what the rename replaces
+};
+
+Target examine(const std::string &path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  const bool readOnly = exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  return {exists, exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, isDevice(path.c_str()), readOnly ? EACCES : 0,
+          path};
+}
+
+unsigned long processId() {
+  return static_cast<unsigned long>(_getpid());
+}
+
+// A new file named name, opened for writing; -1 with errno set (EEXIST
+// when the name is taken).
+int createExclusive(const std::string &name, const Target & /*target*/) {
+  int descriptor = -1;
+  if (_sopen_s(&descriptor, name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO,
+               _S_IREAD | _S_IWRITE) != 0) {
+    return -1;
+  }
+  return descriptor;
+}
+
+std::FILE *openDescriptor(int descriptor) {
+  return _fdopen(descriptor, "wb");
+}
+
+void closeDescriptor(int descriptor) {
+  _close(descriptor);
+}
+
+bool syncToDisk(std::FILE *file) {
+  return _commit(_fileno(file)) == 0;
+}
+
+// Puts from in the place of to; false with errno set.
+bool replaceFile(const std::string &from, const std::string &to) {
+  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return true;
+  errno = errnoOf(GetLastError());
+  return false;
+}
+
+void removeFile(const std::string &name) {
+  DeleteFileA(name.c_str());
+}
+
+// Windows ends a program without the signals that POSIX lets clean up.
+void holdPending(const std::string & /*path*/) {}
+void releasePending() {}
+
 #else
 
 struct Identity {
@@ -162,6 +221,59 @@ std::string resolved(const std::string &path) {
   return result;
 }
 
+// What a report's path names, as the report file is opened for it.
+struct Target {
+  bool exists;
+  bool folder;
+  bool device;       // something other than a regular file
+  int refusal;       // why the file may not be written, 0 when it may
+  std::string file;  // what the rename replaces
+  mode_t mode;       // the existing file's, which the report keeps
+};
+
+Target examine(const std::string &path) {
+  struct stat existing;
+  if (stat(path.c_str(), &existing) != 0) return {false, false, false, 0, path, 0};
+  const bool regular = S_ISREG(existing.st_mode);
+  const int refusal = !regular || access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  return {true,    S_ISDIR(existing.st_mode),       !regular && !S_ISDIR(existing.st_mode),
+          refusal, regular ? resolved(path) : path, existing.st_mode};
+}
+
+unsigned long processId() {
+  return static_cast<unsigned long>(getpid());
+}
+
+// A new file named name, opened for writing with the mode of the file it
+// will replace; -1 with errno set (EEXIST when the name is taken).
+int createExclusive(const std::string &name, const Target &target) {
+  // A new report gets 0666 less the umask, as fopen would give it.
+  const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, target.exists ? 0600 : 0666);
+  if (descriptor != -1 && target.exists) static_cast<void>(fchmod(descriptor, target.mode & 07777));
+  return descriptor;
+}
+
+std::FILE *openDescriptor(int descriptor) {
+  return fdopen(descriptor, "wb");
+}
+
+void closeDescriptor(int descriptor) {
+  close(descriptor);
+}
+
+bool syncToDisk(std::FILE *file) {
+  return fsync(fileno(file)) == 0 || errno == EINVAL;
+}
+
+// Puts from in the place of to; false with errno set.
+bool replaceFile(const std::string &from, const std::string &to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void removeFile(const std::string &name) {
+  unlink(name.c_str());
+}
+
 #endif
 
 }  // namespace
@@ -178,108 +290,34 @@ ReportFile::~ReportFile() {
   discard();
 }
 
-#ifdef _WIN32
-
 bool ReportFile::open(const std::string &path) {
-  path_ = path;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  const Target target = examine(path);
+  if (target.folder) {
     errno = EISDIR;
     return false;
   }
-  if (isDevice(path.c_str())) {
+  if (target.device) {
     file_ = std::fopen(path.c_str(), "wb");
     return file_ != nullptr;
   }
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    errno = EACCES;
+  if (target.refusal != 0) {
+    errno = target.refusal;
     return false;
   }
+  path_ = target.file;
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = temporaryName(path, static_cast<unsigned long>(_getpid()), attempt);
-    int descriptor = -1;
-    if (_sopen_s(&descriptor, name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO,
-                 _S_IREAD | _S_IWRITE) != 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    file_ = _fdopen(descriptor, "wb");
-    if (file_ == nullptr) {
-      const int error = errno;
-      _close(descriptor);
-      DeleteFileA(name.c_str());
-      errno = error;
-      return false;
-    }
-    temporary_ = name;
-    return true;
-  }
-  errno = EEXIST;
-  return false;
-}
-
-bool ReportFile::commit() {
-  if (file_ == nullptr) return false;
-  const bool written = std::fflush(file_) == 0 && (temporary_.empty() || _commit(_fileno(file_)) == 0);
-  const int error = errno;
-  const bool closed = std::fclose(file_) == 0 && written;
-  file_ = nullptr;
-  if (temporary_.empty()) return closed;
-  if (!closed) {
-    DeleteFileA(temporary_.c_str());
-    temporary_.clear();
-    errno = error != 0 ? error : EIO;
-    return false;
-  }
-  if (MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    const int moveError = errnoOf(GetLastError());
-    DeleteFileA(temporary_.c_str());
-    temporary_.clear();
-    errno = moveError;
-    return false;
-  }
-  temporary_.clear();
-  return true;
-}
-
-void ReportFile::discard() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
-  temporary_.clear();
-}
-
-#else
-
-bool ReportFile::open(const std::string &path) {
-  struct stat existing;
-  const bool exists = stat(path.c_str(), &existing) == 0;
-  if (exists && S_ISDIR(existing.st_mode)) {
-    errno = EISDIR;
-    return false;
-  }
-  if (exists && !S_ISREG(existing.st_mode)) {
-    file_ = std::fopen(path.c_str(), "wb");
-    return file_ != nullptr;
-  }
-  if (exists && access(path.c_str(), W_OK) != 0) return false;
-  path_ = exists ? resolved(path) : path;
-  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = temporaryName(path_, static_cast<unsigned long>(getpid()), attempt);
-    // A new report gets 0666 less the umask, as fopen would give it.
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    const std::string name = temporaryName(path_, processId(), attempt);
+    const int descriptor = createExclusive(name, target);
     if (descriptor == -1) {
       if (errno == EEXIST) continue;
       return false;
     }
     holdPending(name);
-    if (exists) static_cast<void>(fchmod(descriptor, existing.st_mode & 07777));
-    file_ = fdopen(descriptor, "wb");
+    file_ = openDescriptor(descriptor);
     if (file_ == nullptr) {
       const int error = errno;
-      close(descriptor);
-      unlink(name.c_str());
+      closeDescriptor(descriptor);
+      removeFile(name);
       releasePending();
       errno = error;
       return false;
@@ -295,13 +333,12 @@ bool ReportFile::commit() {
   if (file_ == nullptr) return false;
   // On the disk before the rename, so that a crash leaves the old report or
   // the new one, never an empty file.
-  bool written = std::fflush(file_) == 0;
-  if (written && !temporary_.empty() && fsync(fileno(file_)) != 0 && errno != EINVAL) written = false;
+  const bool written = std::fflush(file_) == 0 && (temporary_.empty() || syncToDisk(file_));
   const int error = errno;
   const bool closed = std::fclose(file_) == 0 && written;
   file_ = nullptr;
   if (temporary_.empty()) return closed;
-  if (!closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (!closed || !replaceFile(temporary_, path_)) {
     const int failure = closed ? errno : (error != 0 ? error : EIO);
     discard();
     errno = failure;
@@ -315,11 +352,9 @@ bool ReportFile::commit() {
 void ReportFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) removeFile(temporary_);
   temporary_.clear();
   releasePending();
 }
-
-#endif
 
 }  // namespace tavrel8_check
