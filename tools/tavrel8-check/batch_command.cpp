@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -50,12 +51,14 @@ bool standardInputIsTerminal() {
 // "" when name is a form, else the usage error.
 std::string readFormat(std::string_view name, ReportFormat &format) {
   std::string names;
-  for (const ReportFormatName &form : kReportFormatNames) {
+  constexpr std::size_t kFormats = std::size(kReportFormatNames);
+  for (std::size_t i = 0; i < kFormats; ++i) {
+    const ReportFormatName &form = kReportFormatNames[i];
     if (name == form.name) {
       format = form.format;
       return std::string();
     }
-    if (!names.empty()) names += &form == &kReportFormatNames[2] ? " and " : ", ";
+    if (i > 0) names += i + 1 == kFormats ? " and " : ", ";
     names += form.name;
   }
   return "--format " + quotedInput(name) + " is none of " + names;
