@@ -93,6 +93,7 @@ class JunitReport : public ReportWriter {
 
  private:
   void text(std::string_view content) { utf8_ = appendXml(case_, content) && utf8_; }
+  void startCase();
   void writeName(const CheckedRecord &record);
   void writeFailureMessage(const CheckedRecord &record);
   void warnOfSourceName();
@@ -137,14 +138,19 @@ std::string JunitReport::begin(const Header &header) {
   return std::string();
 }
 
-void JunitReport::record(const CheckedRecord &record) {
-  if (!casesOut_) return;
+// A test case of its own, up to its name's value.
+void JunitReport::startCase() {
   case_.clear();
   utf8_ = true;
   ++tests_;
   case_ += "    <testcase classname=\"";
   case_ += sourceXml_;
   case_ += "\" name=\"";
+}
+
+void JunitReport::record(const CheckedRecord &record) {
+  if (!casesOut_) return;
+  startCase();
   writeName(record);
   case_ += '"';
   if (record.verdict == Verdict::kPass) {
@@ -218,13 +224,8 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
 // "line 1" for the header's line, "input" for the run as a whole; no
 // body, as there is no record to show.
 void JunitReport::runError(unsigned long long line, std::string_view message) {
-  case_.clear();
-  utf8_ = true;
-  ++tests_;
+  startCase();
   ++errors_;
-  case_ += "    <testcase classname=\"";
-  case_ += sourceXml_;
-  case_ += "\" name=\"";
   case_ += line != 0 ? "line " + std::to_string(line) : std::string("input");
   case_ += "\">\n      <error message=\"";
   text(message);
