@@ -2,7 +2,7 @@
 
 from typing import Any, List, Optional, Union
 
-from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines, position_of
+from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines
 from ._checks import check_abs, check_percent
 from ._results import AbsResult, PercentResult
 
@@ -26,8 +26,8 @@ def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str
         return f"no reading was checked: the arguments of {check} broadcast to the empty shape {result.shape}"
 
     def describe(flat: int) -> str:
-        position = position_of(flat, result.shape)
-        return failure(*(None if getattr(result, field) is None else getattr(result, field)[position].item()
+        # pylint: disable=protected-access
+        return failure(*(None if getattr(result, field) is None else result._at(field, flat).item()
                          for field in fields))
 
     return "\n".join(failure_lines(result, check, describe))
