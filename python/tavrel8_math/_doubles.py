@@ -43,8 +43,9 @@ def as_double(name: str, number: Any) -> float:
     Any real number is taken: float, int, Fraction, Decimal, numpy's scalars
     and 0-d arrays; pandas' pd.NA, a missing reading, is NaN. Refused: text,
     booleans, complex numbers (TypeError), and a finite number beyond the
-    range of a double (OverflowError), which float() would make an infinity. Arrays of one or more dimensions, lists,
-    tuples and buffers raise ArrayArgument, a TypeError.
+    range of a double (OverflowError), which float() would make an infinity.
+    Arrays of one or more dimensions, lists, tuples and buffers raise
+    ArrayArgument, a TypeError.
     """
     number_type = type(number)
     if number_type is float:  # the usual argument: nothing to refuse
