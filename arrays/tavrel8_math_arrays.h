@@ -1,6 +1,7 @@
 /*
  * tavrel8_math_arrays: the library's two checks over whole arrays, for
- * hosts that keep readings in arrays (the Python module's numpy path).
+ * hosts that keep readings in arrays (the Python module's numpy path), and
+ * the window of values that pass each check with each reading's margin.
  *
  * A companion of tavrel8_math, not part of it: each element is checked by
  * calling tavrel8Math_povCheckValueAbs or tavrel8Math_povCheckValueProc, so
@@ -85,6 +86,34 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_checkPercent(
     int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
     const int64_t *referenceStrides, const double *value, const int64_t *valueStrides, const double *limit,
     const int64_t *limitStrides, uint8_t *passed, double *percentage, uint32_t *limitTexts, uint32_t *deviationTexts);
+
+/*
+ * For each element: low and high, the lowest and highest value that passes
+ * the absolute check against its reference and limit (both NaN when no
+ * value passes: a window's edges are never NaN), and the element's margin,
+ * min(value - low, high - value): how far the value may move toward the
+ * nearer edge and still pass, negative for a value that fails (how far
+ * outside it is), 0 at an edge, NaN for a NaN value or without a window.
+ * Reference 5 and limit 0.05 pass 4.9499995000000006 to
+ * 5.0500004999999994, as values are rounded to seven digits first; value
+ * 5.01 has margin 0.040000499999999448.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowAbs(int dimensions, const int64_t *shape, const double *value,
+                                                        const int64_t *valueStrides, const double *reference,
+                                                        const int64_t *referenceStrides, const double *limit,
+                                                        const int64_t *limitStrides, double *low, double *high,
+                                                        double *margin);
+
+/*
+ * For each element: the window and margin of the percentage check, as
+ * tavrel8MathArrays_windowAbs gives them for the absolute one. Scale 10,
+ * reference 5 and limit 1.55 pass 4.8350000000000009 to 5.1649999999999991:
+ * the limit counts as 1.6 and deviations are rounded half up to tenths.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowPercent(
+    int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
+    const int64_t *referenceStrides, const double *value, const int64_t *valueStrides, const double *limit,
+    const int64_t *limitStrides, double *low, double *high, double *margin);
 
 #ifdef __cplusplus
 }

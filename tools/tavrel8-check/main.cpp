@@ -20,6 +20,7 @@
 namespace {
 
 using namespace tavrel8_check;
+using tavrel8_explain::PassWindow;
 
 // The operand named name as a number; false, with a message, if it is not.
 bool operandNumber(Streams &streams, const char *name, std::string_view text, double &number) {
@@ -111,14 +112,14 @@ int runWindow(Streams &streams, const CommandWords &words) {
     double numbers[2];
     if (numberCount != 2) return usageError(streams, "window", "window abs takes REFERENCE LIMIT");
     if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
-    return printWindow(streams, absolutePassWindow(numbers[0], numbers[1]));
+    return printWindow(streams, tavrel8_explain::absolutePassWindow(numbers[0], numbers[1]));
   }
   if (check == "percent") {
     static const char *const kNames[] = {"SCALE", "REFERENCE", "LIMIT"};
     double numbers[3];
     if (numberCount != 3) return usageError(streams, "window", "window percent takes SCALE REFERENCE LIMIT");
     if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
-    return printWindow(streams, percentagePassWindow(numbers[0], numbers[1], numbers[2]));
+    return printWindow(streams, tavrel8_explain::percentagePassWindow(numbers[0], numbers[1], numbers[2]));
   }
   return usageError(streams, "window",
                     "window: unknown check " + quotedInput(check) + "; the checks are abs and percent");

@@ -15,10 +15,28 @@
 #include <random>
 #include <string>
 
-#include "checks.h"
+#include "tavrel8_math.h"
 
-namespace tavrel8_check {
+namespace tavrel8_explain {
 namespace {
+
+// The checks as the window sees them, and the percentage check's texts.
+struct Checked {
+  bool exceeds;
+  char limitText[TAVREL8_MATH_TEXT_CAPACITY];
+  char deviationText[TAVREL8_MATH_TEXT_CAPACITY];
+};
+
+Checked checkAbsolute(double value, double reference, double limit) {
+  return {tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) != 0, {}, {}};
+}
+
+Checked checkPercentage(double scale, double reference, double value, double limit) {
+  Checked checked{};
+  checked.exceeds =
+      tavrel8Math_povCheckValueProc(scale, reference, value, limit, checked.limitText, checked.deviationText) != 0;
+  return checked;
+}
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -513,5 +531,55 @@ TEST(PassWindow, ZeroReferencesShareOneSymmetricWindow) {
   }
 }
 
+// The margin: inside the window the distance to the nearer edge, outside it
+// the distance beyond the edge, negative; 0 at an edge, NaN without a window.
+TEST(PassMargin, MeasuresToTheNearerEdge) {
+  const PassWindow window = absolutePassWindow(5.0, 0.05);  // [4.9499995000000006, 5.0500004999999994]
+  const PassWindow none = absolutePassWindow(5.0, -1.0);
+  const PassWindow everything = absolutePassWindow(5.0, kInf);  // [-inf, +inf]
+  const struct {
+    double value;
+    PassWindow window;
+    double margin;
+  } cases[] = {
+      {5.01, window, 5.0500004999999994 - 5.01},          // nearer the high edge
+      {4.96, window, 4.96 - 4.9499995000000006},          // nearer the low edge
+      {window.high, window, 0.0},                         // an edge passes with nothing to spare
+      {std::nextafter(window.high, kInf), window, -8.8817841970012523e-16},  // the first double beyond
+      {4.9499995, window, 4.9499995 - 4.9499995000000006},  // a failing value: how far outside, negative
+      {-kInf, window, -kInf},
+      {kInf, everything, 0.0},  // an infinite edge: 0, not inf - inf
+      {1.0, everything, kInf},
+      {5.0, none, kNaN},  // no value passes
+      {kNaN, window, kNaN},
+  };
+  for (const auto &c : cases) {
+    const double margin = passMargin(c.value, c.window);
+    if (std::isnan(c.margin)) {
+      EXPECT_TRUE(std::isnan(margin)) << c.value;
+    } else {
+      EXPECT_EQ(margin, c.margin) << c.value;
+    }
+  }
+}
+
+// Margin and verdict agree: a value passes exactly when its margin is not
+// negative, on either side of every generated window.
+TEST(PassMargin, IsNotNegativeExactlyWhenTheValuePasses) {
+  std::mt19937_64 generator(20261225);
+  std::uniform_real_distribution<double> reference(-1000.0, 1000.0);
+  std::uniform_real_distribution<double> limit(0.0, 10.0);
+  for (int i = 0; i < 2000; ++i) {
+    const double r = reference(generator);
+    const double l = limit(generator);
+    const PassWindow window = absolutePassWindow(r, l);
+    for (const double value : {window.low, window.high, std::nextafter(window.low, -kInf),
+                               std::nextafter(window.high, kInf), r + l, r - l}) {
+      const bool passes = !checkAbsolute(value, r, l).exceeds;
+      EXPECT_EQ(passes, passMargin(value, window) >= 0.0) << r << " " << l << " " << value;
+    }
+  }
+}
+
 }  // namespace
-}  // namespace tavrel8_check
+}  // namespace tavrel8_explain

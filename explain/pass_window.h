@@ -9,7 +9,7 @@
 // The deviation never shrinks as a value moves away from the reference, on
 // either side, so the values that pass are one interval of doubles around
 // the reference. It is found with the library's own verdict alone, through
-// checks.h, so that it cannot disagree with a check:
+// its two exports, so that it cannot disagree with a check:
 //   - Every double but NaN has a key, an unsigned 64-bit integer in the
 //     order of the values: a double whose sign bit is clear has its bits
 //     with the sign bit set, one whose sign bit is set has its bits
@@ -54,12 +54,12 @@
 //     (value - reference) × 100 is finite.
 //   - An infinite reference: [reference, reference].
 //   - Otherwise, with a finite reference, low and high are finite.
-#ifndef TAVREL8_CHECK_PASS_WINDOW_H
-#define TAVREL8_CHECK_PASS_WINDOW_H
+#ifndef TAVREL8_EXPLAIN_PASS_WINDOW_H
+#define TAVREL8_EXPLAIN_PASS_WINDOW_H
 
 #include <cstdint>
 
-namespace tavrel8_check {
+namespace tavrel8_explain {
 
 struct PassWindow {
   bool any;     // false when no value passes; low and high are then +0
@@ -76,6 +76,17 @@ double fromOrderedKey(std::uint64_t key);
 PassWindow absolutePassWindow(double reference, double limit);
 PassWindow percentagePassWindow(double scale, double reference, double limit);
 
-}  // namespace tavrel8_check
+// How far value may move toward the nearer edge of window and still pass:
+// min(value - low, high - value), each difference rounded to the nearest
+// double, and 0 at an edge itself (an infinite value at an infinite edge
+// too, where the difference would be NaN). A value outside the window has a
+// negative margin, how far outside it is; a value inside, a positive one
+// (a difference of two doubles is never rounded to 0). NaN when no value
+// passes, or for a NaN value.
+//   window [4.9499995000000006, 5.0500004999999994]: value 5.01 has margin
+//   0.040000499999999448; value 4.9499995 has -8.8817841970012523e-16.
+double passMargin(double value, const PassWindow &window);
 
-#endif  // TAVREL8_CHECK_PASS_WINDOW_H
+}  // namespace tavrel8_explain
+
+#endif  // TAVREL8_EXPLAIN_PASS_WINDOW_H

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "checks.h"
 #include "ieee_double.h"
+#include "tavrel8_math.h"
 
-namespace tavrel8_check {
+namespace tavrel8_explain {
 
 namespace {
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
@@ -61,11 +61,28 @@ PassWindow passWindow(double reference, const Passes &passes) {
 }  // namespace
 
 PassWindow absolutePassWindow(double reference, double limit) {
-  return passWindow(reference, [&](double value) { return !checkAbsolute(value, reference, limit).exceeds; });
+  return passWindow(reference,
+                    [&](double value) { return tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) == 0; });
 }
 
 PassWindow percentagePassWindow(double scale, double reference, double limit) {
-  return passWindow(reference, [&](double value) { return !checkPercentage(scale, reference, value, limit).exceeds; });
+  return passWindow(reference, [&](double value) {
+    return tavrel8Math_povCheckValueProc(scale, reference, value, limit, nullptr, nullptr) == 0;
+  });
 }
 
-}  // namespace tavrel8_check
+namespace {
+// value - edge, exactly 0 at the edge itself.
+double distance(double to, double from) {
+  return to == from ? 0.0 : to - from;
+}
+}  // namespace
+
+double passMargin(double value, const PassWindow &window) {
+  if (!window.any || std::isnan(value)) return std::numeric_limits<double>::quiet_NaN();
+  const double aboveLow = distance(value, window.low);
+  const double belowHigh = distance(window.high, value);
+  return aboveLow < belowHigh ? aboveLow : belowHigh;
+}
+
+}  // namespace tavrel8_explain
