@@ -58,8 +58,7 @@ extern "C" int tavrel8MathArrays_windowPercent(int dimensions, const std::int64_
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
   tavrel8_arrays::forEachElement(dimensions, shape, first, strides,
                                  [&](std::int64_t i, double s, double r, double v, double l) {
-                                   writeWindow(i, v, tavrel8_explain::percentagePassWindow(s, r, l), low, high,
-                                               margin);
+                                   writeWindow(i, v, tavrel8_explain::percentagePassWindow(s, r, l), low, high, margin);
                                  });
   return TAVREL8_MATH_ARRAYS_DONE;
 }

@@ -110,10 +110,12 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowAbs(int dimensions, const in
  * reference 5 and limit 1.55 pass 4.8350000000000009 to 5.1649999999999991:
  * the limit counts as 1.6 and deviations are rounded half up to tenths.
  */
-TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowPercent(
-    int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
-    const int64_t *referenceStrides, const double *value, const int64_t *valueStrides, const double *limit,
-    const int64_t *limitStrides, double *low, double *high, double *margin);
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowPercent(int dimensions, const int64_t *shape, const double *scale,
+                                                            const int64_t *scaleStrides, const double *reference,
+                                                            const int64_t *referenceStrides, const double *value,
+                                                            const int64_t *valueStrides, const double *limit,
+                                                            const int64_t *limitStrides, double *low, double *high,
+                                                            double *margin);
 
 #ifdef __cplusplus
 }

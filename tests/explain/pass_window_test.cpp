@@ -542,9 +542,9 @@ TEST(PassMargin, MeasuresToTheNearerEdge) {
     PassWindow window;
     double margin;
   } cases[] = {
-      {5.01, window, 5.0500004999999994 - 5.01},          // nearer the high edge
-      {4.96, window, 4.96 - 4.9499995000000006},          // nearer the low edge
-      {window.high, window, 0.0},                         // an edge passes with nothing to spare
+      {5.01, window, 5.0500004999999994 - 5.01},                             // nearer the high edge
+      {4.96, window, 4.96 - 4.9499995000000006},                             // nearer the low edge
+      {window.high, window, 0.0},                                            // an edge passes with nothing to spare
       {std::nextafter(window.high, kInf), window, -8.8817841970012523e-16},  // the first double beyond
       {4.9499995, window, 4.9499995 - 4.9499995000000006},  // a failing value: how far outside, negative
       {-kInf, window, -kInf},
