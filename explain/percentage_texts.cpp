@@ -46,7 +46,8 @@ TextFigures readPercentageText(std::string_view text) {
       return notFixed(TextForm::kExponential, negative);  // "1.5e-05", "nan"
     }
   }
-  if (digits == 0 || count > kLargestCount || -decimals < kFinestFixedDecade) return notFixed(TextForm::kExponential, negative);
+  if (digits == 0 || count > kLargestCount || -decimals < kFinestFixedDecade)
+    return notFixed(TextForm::kExponential, negative);
   return {TextForm::kFixed, count, -decimals, negative};
 }
 
