@@ -409,6 +409,15 @@ class ExplainTest(unittest.TestCase):
                     low, high = re.fullmatch(r"low=(\S+) high=(\S+)\n", window_out).groups()
                     self.assertEqual(window.groups(), (low, high))
 
+    def test_the_helps_examples_are_what_the_command_prints(self):
+        _, help_text, _ = self.explain("--help")
+        examples = re.findall(r"\n  \$ tavrel8-check (explain [^\n]*)\n((?:  [^\n]*\n)*)", help_text)
+        self.assertEqual([command.split()[1] for command, _ in examples], ["abs", "percent"])
+        for example in examples:
+            with self.subTest(example=example[0]):
+                _, out, _ = run(example[0].split())
+                self.assertEqual(out, "".join(line[2:] + "\n" for line in example[1].splitlines()))
+
     def test_usage_and_number_errors(self):
         cases = [
             ((), "explain takes abs VALUE REFERENCE LIMIT or percent SCALE REFERENCE VALUE LIMIT"),
