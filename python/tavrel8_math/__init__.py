@@ -38,7 +38,7 @@ from ._array_results import AbsArrayResult, PercentArrayResult
 from ._assertions import assert_abs, assert_percent
 from ._checks import check_abs, check_percent, library_path
 from ._loader import COMPANION_ENVIRONMENT_VARIABLE, ENVIRONMENT_VARIABLE, LibraryNotFoundError
-from ._pass_window import pass_window_abs, pass_window_percent
+from ._windows import pass_window_abs, pass_window_percent
 from ._results import AbsResult, PercentResult
 
 __all__ = [

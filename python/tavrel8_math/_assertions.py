@@ -4,6 +4,7 @@ from typing import Any, List, Optional, Union
 
 from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines
 from ._checks import check_abs, check_percent
+from ._loader import LibraryNotFoundError
 from ._results import AbsResult, PercentResult
 
 
@@ -19,6 +20,21 @@ def _percent_failure(scale: float, reference: float, value: float, limit: float,
     return beginning + f"deviation_text {deviation_text!r}, limit_text {limit_text!r} (percentage {percentage!r})"
 
 
+def _applied_bounds(result: Union[AbsResult, PercentResult]) -> str:
+    """The end of a failing check's message: the window of values that pass and the value's margin in it.
+
+    They come from the companion library; without it the message says so
+    and stays the failure it is.
+    """
+    try:
+        window, margin = result._window_and_margin()  # pylint: disable=protected-access  # one call for both
+    except LibraryNotFoundError as error:
+        return f"; the applied bounds are unknown: {error}"
+    if window is None:
+        return "; no value passes"
+    return f"; passes for {window[0]!r} ≤ value ≤ {window[1]!r}, margin {margin!r}"
+
+
 def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str, fields: List[str],
                    failure: Any) -> str:
     """How many readings of result failed out of how many, the worst, and the first few with their positions."""
@@ -30,7 +46,18 @@ def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str
         return failure(*(None if getattr(result, field) is None else result._at(field, flat).item()
                          for field in fields))
 
-    return "\n".join(failure_lines(result, check, describe))
+    return "\n".join(failure_lines(result, check, describe) + _worst_explained(result))
+
+
+def _worst_explained(result: Union[AbsArrayResult, PercentArrayResult]) -> List[str]:
+    """The last lines of an array's message: the worst reading's explanation, indented under its position."""
+    # pylint: disable=protected-access
+    where = result._where(result._failures.worst)
+    try:
+        explanation = result.explain()
+    except LibraryNotFoundError as error:
+        return [f"  the worst at {where} is not explained: {error}"]
+    return [f"  the worst at {where}, explained:"] + ["    " + line for line in explanation.splitlines()]
 
 
 def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
@@ -53,7 +80,8 @@ def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsAr
         if isinstance(result, AbsArrayResult):
             raise AssertionError(_array_message(result, "check_abs", ["value", "reference", "limit", "deviation"],
                                                 _abs_failure))
-        raise AssertionError(_abs_failure(result.value, result.reference, result.limit, result.deviation))
+        raise AssertionError(_abs_failure(result.value, result.reference, result.limit, result.deviation)
+                             + _applied_bounds(result))
     return result
 
 
@@ -80,5 +108,6 @@ limit_text '    15' (percentage 15.599999999999998)
                 ["scale", "reference", "value", "limit", "limit_text", "deviation_text", "percentage"],
                 _percent_failure))
         raise AssertionError(_percent_failure(result.scale, result.reference, result.value, result.limit,
-                                              result.limit_text, result.deviation_text, result.percentage))
+                                              result.limit_text, result.deviation_text, result.percentage)
+                             + _applied_bounds(result))
     return result
