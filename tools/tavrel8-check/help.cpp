@@ -7,6 +7,8 @@ const char kGeneralHelp[] =
        tavrel8-check percent SCALE REFERENCE VALUE LIMIT
        tavrel8-check window abs REFERENCE LIMIT
        tavrel8-check window percent SCALE REFERENCE LIMIT
+       tavrel8-check explain abs VALUE REFERENCE LIMIT
+       tavrel8-check explain percent SCALE REFERENCE VALUE LIMIT
        tavrel8-check batch [OPTION]... [FILE]
        tavrel8-check COMMAND --help
        tavrel8-check --help | --version
@@ -24,6 +26,9 @@ Checks measured values against their limits with the tavrel8_math library.
   window   Which values pass the check of REFERENCE, LIMIT (and SCALE)?
            Prints the lowest and the highest of them:
              low=1.2343995 high=1.2346005
+  explain  Why did the check pass or fail? Prints its decision step by step:
+           the rounded values, the counts compared, the texts' forms, the
+           window of values that pass and how far the value is from its edge.
   batch    Checks every record of a CSV file and writes it with its results.
 
 Numbers are decimal (1.5, -2e-3, +7) or inf, infinity, nan and nan(...) in
@@ -122,6 +127,25 @@ Options:
   --          end the options
 
 Exit status: 0 a window was found, 1 none, 2 a usage or number error, or
+output that could not be written.
+)";
+
+const char kExplainHelp[] =
+    R"(Usage: tavrel8-check explain abs [--] VALUE REFERENCE LIMIT
+       tavrel8-check explain percent [--] SCALE REFERENCE VALUE LIMIT
+
+Why did 'tavrel8-check abs' (or 'percent') pass or fail? Prints the check's
+decision step by step, every number as the shortest text that reads back as
+the same double, each taken from the library's own check:
+
+EXAMPLES
+Numbers are read as for abs and percent; negative numbers need no '--'.
+
+Options:
+  -h, --help  print this help
+  --          end the options
+
+Exit status: 0 the check passed, 1 it failed, 2 a usage or number error, or
 output that could not be written.
 )";
 
