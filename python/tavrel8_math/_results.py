@@ -57,7 +57,10 @@ class _CheckResult:
 
 @dataclasses.dataclass(frozen=True)
 class AbsResult(_CheckResult):
-    """The result of check_abs: the verdict, the inputs as the doubles checked, and the deviation."""
+    """The result of check_abs: the verdict, the inputs as the doubles checked, and the deviation.
+
+    window, margin and explain() tell why, when asked.
+    """
 
     passed: bool
     value: float
@@ -84,7 +87,10 @@ class AbsResult(_CheckResult):
 
 @dataclasses.dataclass(frozen=True)
 class PercentResult(_CheckResult):
-    """The result of check_percent: the verdict, the inputs as the doubles checked, the texts and the percentage."""
+    """The result of check_percent: the verdict, the inputs as the doubles checked, the texts and the percentage.
+
+    window, margin and explain() tell why, when asked.
+    """
 
     passed: bool
     scale: float
