@@ -23,7 +23,7 @@ double roundedBySevenDigits(double x) {
 // 10.3 units at each place a limit text of count 10 may stand for a count of
 // 100 at the next finer place: "0.0010", " 0.010", "  0.10", "   1.0".
 double probeAtPlace(int decade) {
-  constexpr double kProbes[] = {0.000103, 0.00103, 0.0103, 0.103};
+  constexpr double kProbes[] = {0.00103, 0.0103, 0.103, 1.03};
   return kProbes[decade - (kFinestFixedDecade + 1)];
 }
 

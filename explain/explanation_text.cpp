@@ -158,11 +158,22 @@ void writeDeviationFigures(TextWriter &out, const PercentageExplanation &e) {
   out.write("\n");
 }
 
+// A fixed deviation text at a coarser place than a fixed limit below 100
+// units: the deviation was reduced from 100 units or more, past the limit.
+bool reducedPastLimit(const PercentageExplanation &e) {
+  return e.limitFigures.form == TextForm::kFixed && e.deviationFigures.form == TextForm::kFixed &&
+         e.deviationFigures.decade > e.limitFigures.decade && e.limitFigures.count < 100;
+}
+
 void writeCountComparison(TextWriter &out, const PercentageExplanation &e) {
   if (e.countsKnown && (e.deviationCount > e.limitCount) == e.exceeds) {
     count(out, e.deviationCount);
     out.write(e.exceeds ? " > " : " ≤ ");
     count(out, e.limitCount);
+    out.write(": ");
+  } else if (reducedPastLimit(e) && e.exceeds) {
+    out.write("100 units or more > ");
+    count(out, e.limitFigures.count);
     out.write(": ");
   } else {
     out.write("the check's verdict: ");

@@ -32,15 +32,16 @@
 
 namespace tavrel8_explain {
 
-// Room for any explanation, its terminator included. The longest lines are
-// the percentage check's first two, with four numbers each; a number is at
-// most kShortestNumberCapacity (24) bytes and the texts at most 9. The fixed
-// words of the longest choice of each line add up to under 900 bytes (the
-// thirteen lines' words, each at most 90), and the numbers and texts to under
-// 20 × 24: under 1400 bytes in all, well inside this capacity, which
-// leaves room for the wording to grow. explanation_test.cpp writes the
-// longest numbers into every line and holds the text to it.
+// The longest explanation, in bytes without its terminator: every number
+// at its longest (kShortestNumberCapacity, 24 bytes), the texts at theirs (9)
+// and the longest choice of every line; explanation_test.cpp writes each
+// choice with such numbers and measures the longest, 901 bytes as worded
+// now.
+inline constexpr std::size_t kLongestExplanation = 1200;
+// Room for any explanation, its terminator included: the longest and room
+// for the wording to grow.
 inline constexpr std::size_t kExplanationCapacity = 4096;
+static_assert(kLongestExplanation < kExplanationCapacity);
 
 void writeExplanation(const AbsoluteExplanation &explanation, TextWriter &out);
 void writeExplanation(const PercentageExplanation &explanation, TextWriter &out);

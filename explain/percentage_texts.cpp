@@ -7,6 +7,9 @@ namespace tavrel8_explain {
 
 namespace {
 
+// The largest count a text shows: a limit of 100 units ("   100").
+constexpr int kLargestCount = 100;
+
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -35,7 +38,7 @@ TextFigures readPercentageText(std::string_view text) {
     const char c = text[at];
     if (c == '.' && !point) {
       point = true;
-    } else if (isDigit(c) && digits < 4) {
+    } else if (isDigit(c) && count <= kLargestCount) {
       count = count * 10 + (c - '0');
       ++digits;
       if (point) ++decimals;
@@ -43,7 +46,8 @@ TextFigures readPercentageText(std::string_view text) {
       return notFixed(TextForm::kExponential, negative);  // "1.5e-05", "nan"
     }
   }
-  if (digits == 0 || -decimals < kFinestFixedDecade) return notFixed(TextForm::kExponential, negative);
+  if (digits == 0 || count > kLargestCount || -decimals < kFinestFixedDecade)
+    return notFixed(TextForm::kExponential, negative);
   return {TextForm::kFixed, count, -decimals, negative};
 }
 

@@ -1,5 +1,6 @@
 // tavrel8-check: the library's two checks from a shell, one at a time, the
-// window of values that pass one, or a CSV file of them.
+// window of values that pass one, why one passed or failed, or a CSV file of
+// them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
