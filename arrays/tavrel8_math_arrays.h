@@ -97,7 +97,7 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_checkPercent(
  * outside it is), 0 at an edge, NaN for a NaN value or without a window.
  * Reference 5 and limit 0.05 pass 4.9499995000000006 to
  * 5.0500004999999994, as values are rounded to seven digits first; value
- * 5.01 has margin 0.040000499999999448.
+ * 5.01 has margin 0.04000049999999966.
  */
 TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowAbs(int dimensions, const int64_t *shape, const double *value,
                                                         const int64_t *valueStrides, const double *reference,

@@ -84,7 +84,7 @@ PassWindow percentagePassWindow(double scale, double reference, double limit);
 // (a difference of two doubles is never rounded to 0). NaN when no value
 // passes, or for a NaN value.
 //   window [4.9499995000000006, 5.0500004999999994]: value 5.01 has margin
-//   0.040000499999999448; value 4.9499995 has -8.8817841970012523e-16.
+//   0.04000049999999966; value 4.9499995 has -8.881784197001252e-16.
 double passMargin(double value, const PassWindow &window);
 
 }  // namespace tavrel8_explain

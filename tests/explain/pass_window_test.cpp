@@ -542,11 +542,11 @@ TEST(PassMargin, MeasuresToTheNearerEdge) {
     PassWindow window;
     double margin;
   } cases[] = {
-      {5.01, window, 5.0500004999999994 - 5.01},                             // nearer the high edge
-      {4.96, window, 4.96 - 4.9499995000000006},                             // nearer the low edge
-      {window.high, window, 0.0},                                            // an edge passes with nothing to spare
+      {5.01, window, 0.04000049999999966},        // nearer the high edge: pass_window.h's example
+      {4.96, window, 4.96 - 4.9499995000000006},  // nearer the low edge
+      {window.high, window, 0.0},                 // an edge passes with nothing to spare
       {std::nextafter(window.high, kInf), window, -8.8817841970012523e-16},  // the first double beyond
-      {4.9499995, window, 4.9499995 - 4.9499995000000006},  // a failing value: how far outside, negative
+      {4.9499995, window, -8.881784197001252e-16},  // a failing value: how far outside, negative
       {-kInf, window, -kInf},
       {kInf, everything, 0.0},  // an infinite edge: 0, not inf - inf
       {1.0, everything, kInf},
