@@ -78,16 +78,9 @@ function(tavrel8_relative_to_prefix out path)
 endfunction()
 tavrel8_relative_to_prefix(TAVREL8_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 tavrel8_relative_to_prefix(TAVREL8_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
-# What a C program linking the static library needs besides it: the C++
-# run-time libraries that the C++ linker adds and the C linker does not
-# (libstdc++ for std::to_chars and std::from_chars, with libm beside it).
-set(TAVREL8_PC_LIBS_PRIVATE "")
-foreach(library IN LISTS CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
-  if(NOT library IN_LIST CMAKE_C_IMPLICIT_LINK_LIBRARIES)
-    string(APPEND TAVREL8_PC_LIBS_PRIVATE " -l${library}")
-  endif()
-endforeach()
-string(STRIP "${TAVREL8_PC_LIBS_PRIVATE}" TAVREL8_PC_LIBS_PRIVATE)
+# Libs.private: what `pkg-config --static` adds for the static library.
+list(TRANSFORM TAVREL8_CXX_RUNTIME_LIBRARIES PREPEND "-l" OUTPUT_VARIABLE TAVREL8_PC_LIBS_PRIVATE)
+list(JOIN TAVREL8_PC_LIBS_PRIVATE " " TAVREL8_PC_LIBS_PRIVATE)
 if(WIN32)
   file(RELATIVE_PATH TAVREL8_PC_TO_PREFIX "/prefix/${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}" "/prefix")
   string(REGEX REPLACE "/$" "" TAVREL8_PC_TO_PREFIX "${TAVREL8_PC_TO_PREFIX}")
