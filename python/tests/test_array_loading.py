@@ -41,7 +41,8 @@ class CompanionPlaceTest(unittest.TestCase):
     def test_one_in_the_package_comes_before_the_one_beside_the_library(self):
         # A distribution's package: the library in the system's folder, the
         # companion the module's own.
-        library, package = "/usr/lib/x86_64-linux-gnu/libtavrel8_math.so.1", "/usr/lib/python3/dist-packages/tavrel8_math"
+        library = "/usr/lib/x86_64-linux-gnu/libtavrel8_math.so.1"
+        package = "/usr/lib/python3/dist-packages/tavrel8_math"
         private = f"{package}/libtavrel8_math_arrays.so.1"
         cases = [({private}, ("in the package", private)),
                  (set(), (f"beside {library}", "/usr/lib/x86_64-linux-gnu/libtavrel8_math_arrays.so.1"))]
