@@ -13,8 +13,12 @@
 #                 dpkg (as root), used as above from /usr with no variable
 #                 set, and purged, leaving nothing behind; the packages
 #                 installed already, it refuses to run rather than replace
-#                 them, and whatever fails, it purges what it installed.
-#                 LIBDIR is not used: the packages' is the multiarch folder
+#                 them, and whatever fails, it purges what it installed;
+#                 before, cmake --install at the build's own prefix (for
+#                 real: it refuses to overwrite a file) and Debian's Python
+#                 imports the module with no variable set, then the files
+#                 and the folders it made are removed. LIBDIR is the
+#                 build's; the packages' is the multiarch folder
 #   subdirectory  the consumer adds SOURCE_DIR with add_subdirectory
 #   zip           a Windows build: the .zip that cpack makes has the DLL, the
 #                 import libraries for MinGW and MSVC hosts and the .def, and
@@ -332,6 +336,49 @@ $modules/libtavrel8_math_arrays.so.1"
   [ "$actual" = "$expected_python" ] || fail "the packaged Python module printed '$actual', not '$expected_python'"
 }
 
+prefix_files=""
+
+remove_prefix_install() {  # on any exit: removes what the install at the configured prefix wrote
+  if [ -n "$prefix_files" ]; then
+    while read -r file; do rm -f "$file"; done <"$prefix_files"
+    # The folders it made, deepest first, with what Python wrote into them.
+    while read -r folder; do
+      rm -rf "$folder/__pycache__"
+      rmdir "$folder" 2>/dev/null || true
+    done <"$work/new-prefix-folders"
+    prefix_files=""
+  fi
+}
+
+use_configured_prefix_install() {  # cmake --install at the build's own prefix: Debian's Python takes the module
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  # What it writes, seen in a DESTDIR first: none of it may be there already.
+  run_logged "$work/prefix.log" env DESTDIR="$work/preview" cmake --install "$build"
+  (cd "$work/preview" && find . ! -type d | sed 's|^\.||') >"$work/prefix-files"
+  while read -r file; do
+    if [ -e "$file" ] || [ -L "$file" ]; then fail "$file is on this machine already: this test does not replace it"; fi
+  done <"$work/prefix-files"
+  (cd "$work/preview" && find . -type d | sed 's|^\.||' | sort -r) | while read -r folder; do
+    [ -z "$folder" ] || [ -d "$folder" ] || echo "$folder"
+  done >"$work/new-prefix-folders"
+  prefix_files=$work/prefix-files
+  run_logged "$work/prefix.log" cmake --install "$build"
+  module=$(grep '/tavrel8_math/__init__\.py$' "$prefix_files")
+  actual=$(cd "$work" && env -i PATH=/usr/bin:/bin /usr/bin/python3 -c '
+import tavrel8_math as t
+print(t.__file__)
+print(t.library_path())
+print(t.check_abs(1.23456789, 1.2345, 0.0001).passed)') || fail "Debian's Python does not import the module installed at $prefix"
+  expected_python="$module
+$prefix/$libdir/libtavrel8_math.so.1
+True"
+  [ "$actual" = "$expected_python" ] || fail "the module installed at $prefix printed '$actual', not '$expected_python'"
+  remove_prefix_install
+  while read -r file; do
+    if [ -e "$file" ] || [ -L "$file" ]; then fail "$file is left after the install was taken away"; fi
+  done <"$work/prefix-files"
+}
+
 check_debian_packages() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "deb: installing the packages needs root; not run" >&2
@@ -343,10 +390,11 @@ check_debian_packages() {
       *) fail "$package is on this machine already ($(package_state "$package")); purge it first: this test does not replace it" ;;
     esac
   done
+  trap 'purge_packages; remove_prefix_install' EXIT
+  trap 'exit 1' HUP INT TERM
+  use_configured_prefix_install
   build_debian_packages
   check_package_contents
-  trap purge_packages EXIT
-  trap 'exit 1' HUP INT TERM
   installed_packages=$debian_packages
   # shellcheck disable=SC2046
   run_logged "$work/dpkg.log" dpkg -i $(for package in $debian_packages; do deb_of "$package"; done)
