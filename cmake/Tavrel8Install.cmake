@@ -1,36 +1,43 @@
 # Install layout, under the GNUInstallDirs paths: the shared library with its
-# SONAME links and beside it its companion of the array checks, the header, a CMake package, a pkg-config file, the checker
-# tavrel8-check and the Python module. Every file that names a path names it
-# relative to its own place, so an installed tree works wherever it is
-# unpacked: a --prefix, a DESTDIR, the .deb or the Windows .zip.
+# SONAME links, the static library, beside them the companion of the array
+# checks, the header, a CMake package, a pkg-config file, the checker
+# tavrel8-check and the Python module. The CMake package and the Python
+# module name every path relative to their own place, so an installed tree
+# works wherever it is unpacked: a --prefix, a DESTDIR, the Windows .zip.
 include(CMakePackageConfigHelpers)
+include(Tavrel8PythonFolder)
 
 set(TAVREL8_MATH_CMAKE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/tavrel8_math"
   CACHE STRING "Where the CMake package of tavrel8_math is installed")
 set(TAVREL8_MATH_PKGCONFIG_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
   CACHE STRING "Where tavrel8_math.pc is installed")
-# Debian's python3 looks in <prefix>/lib/python3/dist-packages; elsewhere the
-# module is a folder to put on PYTHONPATH.
+# Beside the library, where the Python module finds it in any install; a
+# distribution's package may keep it in the module's own folder instead, as
+# a private library that nothing else loads.
 if(WIN32)
-  set(TAVREL8_PYTHON_DEFAULT_DIR "python")
+  set(TAVREL8_ARRAYS_DEFAULT_DIR "${CMAKE_INSTALL_BINDIR}")
 else()
-  set(TAVREL8_PYTHON_DEFAULT_DIR "lib/python3/dist-packages")
+  set(TAVREL8_ARRAYS_DEFAULT_DIR "${CMAKE_INSTALL_LIBDIR}")
 endif()
-set(TAVREL8_MATH_PYTHON_INSTALL_DIR "${TAVREL8_PYTHON_DEFAULT_DIR}"
-  CACHE STRING "Where the Python module tavrel8_math is installed")
+set(TAVREL8_MATH_ARRAYS_INSTALL_DIR "${TAVREL8_ARRAYS_DEFAULT_DIR}"
+  CACHE STRING "Where the companion library tavrel8_math_arrays is installed")
 
-install(TARGETS tavrel8_math EXPORT tavrel8_mathTargets
+set(TAVREL8_LIBRARY_TARGETS tavrel8_math)
+if(TARGET tavrel8_math_static)
+  list(APPEND TAVREL8_LIBRARY_TARGETS tavrel8_math_static)
+endif()
+install(TARGETS ${TAVREL8_LIBRARY_TARGETS} EXPORT tavrel8_mathTargets
   RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
   ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 install(FILES include/tavrel8_math.h DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 if(TARGET tavrel8_math_arrays)
-  # The Python module's array checks, beside the library, where the module
-  # looks for them: the file the loader takes alone, since only ctypes loads
-  # it (no header, no link for a linker, no import library).
+  # The Python module's array checks, where the module looks for them: the
+  # file the loader takes alone, since only ctypes loads it (no header, no
+  # link for a linker, no import library).
   install(TARGETS tavrel8_math_arrays
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" NAMELINK_SKIP
+    RUNTIME DESTINATION "${TAVREL8_MATH_ARRAYS_INSTALL_DIR}"
+    LIBRARY DESTINATION "${TAVREL8_MATH_ARRAYS_INSTALL_DIR}" NAMELINK_SKIP
     ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT tavrel8_math_arrays_import EXCLUDE_FROM_ALL)
 endif()
 if(WIN32)
@@ -57,7 +64,11 @@ install(FILES
   "${PROJECT_BINARY_DIR}/tavrel8_mathConfigVersion.cmake"
   DESTINATION "${TAVREL8_MATH_CMAKE_INSTALL_DIR}")
 
-# pkg-config finds the prefix from the .pc file's own folder (${pcfiledir}).
+# The .pc file names the install's prefix as it is, so that pkg-config
+# prints plain paths (-I/usr/include); it is written at install time, when a
+# `cmake --install --prefix` may have chosen another prefix than the
+# configured one. In the Windows .zip, which is unpacked anywhere, pkg-config
+# finds the prefix from the file's own folder (${pcfiledir}) instead.
 function(tavrel8_relative_to_prefix out path)
   if(IS_ABSOLUTE "${path}")
     set(${out} "${path}" PARENT_SCOPE)
@@ -65,32 +76,30 @@ function(tavrel8_relative_to_prefix out path)
     set(${out} "\${prefix}/${path}" PARENT_SCOPE)
   endif()
 endfunction()
-file(RELATIVE_PATH TAVREL8_PC_TO_PREFIX "/prefix/${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}" "/prefix")
-string(REGEX REPLACE "/$" "" TAVREL8_PC_TO_PREFIX "${TAVREL8_PC_TO_PREFIX}")
 tavrel8_relative_to_prefix(TAVREL8_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 tavrel8_relative_to_prefix(TAVREL8_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
-configure_file(cmake/tavrel8_math.pc.in "${PROJECT_BINARY_DIR}/tavrel8_math.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/tavrel8_math.pc" DESTINATION "${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}")
+# Libs.private: what `pkg-config --static` adds for the static library.
+list(TRANSFORM TAVREL8_CXX_RUNTIME_LIBRARIES PREPEND "-l" OUTPUT_VARIABLE TAVREL8_PC_LIBS_PRIVATE)
+list(JOIN TAVREL8_PC_LIBS_PRIVATE " " TAVREL8_PC_LIBS_PRIVATE)
+if(WIN32)
+  file(RELATIVE_PATH TAVREL8_PC_TO_PREFIX "/prefix/${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}" "/prefix")
+  string(REGEX REPLACE "/$" "" TAVREL8_PC_TO_PREFIX "${TAVREL8_PC_TO_PREFIX}")
+  set(TAVREL8_PC_PREFIX "\${pcfiledir}/${TAVREL8_PC_TO_PREFIX}")
+else()
+  # Left for the install to fill in (cmake/Tavrel8PkgConfigFile.cmake).
+  set(TAVREL8_PC_PREFIX "@TAVREL8_INSTALL_PREFIX@")
+endif()
+configure_file(cmake/tavrel8_math.pc.in "${PROJECT_BINARY_DIR}/tavrel8_math.pc.in" @ONLY)
+install(CODE "
+  set(TAVREL8_PC_TEMPLATE \"${PROJECT_BINARY_DIR}/tavrel8_math.pc.in\")
+  set(TAVREL8_PC_INSTALL_DIR \"${TAVREL8_MATH_PKGCONFIG_INSTALL_DIR}\")
+  set(TAVREL8_PC_STAGING_DIR \"${PROJECT_BINARY_DIR}/pkgconfig-install\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/Tavrel8PkgConfigFile.cmake\")")
 
-# The licence: at the top of the Windows .zip; elsewhere as the copyright
-# file Debian's policy wants in /usr/share/doc/<package>, in its
-# machine-readable form (MIT is "Expat" there).
+# The licence at the top of the Windows .zip; Debian's packages carry it as
+# debian/copyright.
 if(WIN32)
   install(FILES LICENSE DESTINATION .)
-else()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
-  file(READ LICENSE TAVREL8_LICENSE_TEXT)
-  string(STRIP "${TAVREL8_LICENSE_TEXT}" TAVREL8_LICENSE_TEXT)
-  # Continuation lines start with a blank; an empty line is written " .".
-  string(REPLACE "\n\n" "\n.\n" TAVREL8_LICENSE_TEXT "${TAVREL8_LICENSE_TEXT}")
-  string(REPLACE "\n" "\n " TAVREL8_LICENSE_TEXT "${TAVREL8_LICENSE_TEXT}")
-  file(WRITE "${PROJECT_BINARY_DIR}/copyright"
-    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-    "Upstream-Name: tavrel8_math\n\n"
-    "Files: *\n"
-    "Copyright: 2026 The tavrel8_math authors\n"
-    "License: Expat\n ${TAVREL8_LICENSE_TEXT}\n")
-  install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrel8-math")
 endif()
 
 if(TARGET tavrel8-check)
@@ -102,9 +111,10 @@ if(TARGET tavrel8-check)
   endif()
 endif()
 
-install(DIRECTORY python/tavrel8_math
-  DESTINATION "${TAVREL8_MATH_PYTHON_INSTALL_DIR}"
-  PATTERN "__pycache__" EXCLUDE)
+# The module into the Python folder chosen for the install's prefix
+# (cmake/Tavrel8PythonFolder.cmake), which install code later in this
+# script also puts things into.
+tavrel8_install_into_python_folder("${PROJECT_SOURCE_DIR}/python/tavrel8_math")
 # The module finds the library installed with it by the path from its
 # package's folder, written at install time (Tavrel8PythonLibraryPath.cmake).
 # The library is the file the loader asks for: the DLL in the program folder
@@ -115,7 +125,7 @@ else()
   set(TAVREL8_PYTHON_LIBRARY "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:tavrel8_math>")
 endif()
 install(CODE "
-  set(TAVREL8_PYTHON_PACKAGE_DIR \"${TAVREL8_MATH_PYTHON_INSTALL_DIR}/tavrel8_math\")
+  set(TAVREL8_PYTHON_PACKAGE_DIR \"\${TAVREL8_PYTHON_FOLDER}/tavrel8_math\")
   set(TAVREL8_INSTALLED_LIBRARY \"${TAVREL8_PYTHON_LIBRARY}\")
   set(TAVREL8_PYTHON_STAGING_DIR \"${PROJECT_BINARY_DIR}/python-install\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/Tavrel8PythonLibraryPath.cmake\")")

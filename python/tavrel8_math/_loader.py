@@ -142,12 +142,17 @@ def declare(library: ctypes.CDLL) -> Tuple[Callable[..., int], Callable[..., int
     return absolute, percentage
 
 
-def companion_place(environ: Mapping[str, str], library_path: str, platform: str = sys.platform) -> Tuple[str, str]:
+def companion_place(environ: Mapping[str, str], library_path: str, platform: str = sys.platform,
+                    package_folder: Optional[str] = None,
+                    exists: Callable[[str], bool] = os.path.isfile) -> Tuple[str, str]:
     """Where to load the companion from, as a (where, path) pair.
 
-    Beside the library that was loaded, which every install, package and
-    wheel lays out; a library the system loader found by its bare name has
-    its companion found the same way. A set TAVREL8_MATH_ARRAYS_LIBRARY
+    In package_folder if it lies there: a wheel keeps both libraries there,
+    and a distribution's package keeps the companion there as the module's
+    private library, the library itself in the system's folder. Else beside
+    the library that was loaded, which every install lays out; a library the
+    system loader found by its bare name has its companion found the same
+    way. A set TAVREL8_MATH_ARRAYS_LIBRARY
     names it instead, for a build tree, which keeps it in a folder of its
     own. The module asks when it loads the library, whose path candidates
     made absolute, and a relative path in the variable is made absolute
@@ -156,6 +161,10 @@ def companion_place(environ: Mapping[str, str], library_path: str, platform: str
     named = environ.get(COMPANION_ENVIRONMENT_VARIABLE)
     if named:
         return COMPANION_ENVIRONMENT_VARIABLE, _absolute(named)
+    if package_folder:
+        private = os.path.join(package_folder, companion_file_name(platform))
+        if exists(private):
+            return "in the package", private
     return f"beside {library_path}", os.path.join(os.path.dirname(library_path), companion_file_name(platform))
 
 

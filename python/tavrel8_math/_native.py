@@ -52,7 +52,7 @@ def library() -> Library:
         if loaded_library is None:
             places = _loader.candidates(os.environ, _PACKAGE_FOLDER, installed=_loader.installed_relative_path())
             found, path = _loader.load(places, _loader.loader_for())
-            _companion_place = _loader.companion_place(os.environ, path)
+            _companion_place = _loader.companion_place(os.environ, path, package_folder=_PACKAGE_FOLDER)
             loaded_library = Library(path, *_loader.declare(found))
         return loaded_library
 

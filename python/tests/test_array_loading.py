@@ -38,6 +38,21 @@ class CompanionPlaceTest(unittest.TestCase):
             with self.subTest(platform=platform, library=library):
                 self.assertEqual(_loader.companion_place({}, library, platform), (f"beside {library}", companion))
 
+    def test_one_in_the_package_comes_before_the_one_beside_the_library(self):
+        # A distribution's package: the library in the system's folder, the
+        # companion the module's own.
+        library = "/usr/lib/x86_64-linux-gnu/libtavrel8_math.so.1"
+        package = "/usr/lib/python3/dist-packages/tavrel8_math"
+        private = f"{package}/libtavrel8_math_arrays.so.1"
+        cases = [({private}, ("in the package", private)),
+                 (set(), (f"beside {library}", "/usr/lib/x86_64-linux-gnu/libtavrel8_math_arrays.so.1"))]
+        for present, expected in cases:
+            with self.subTest(present=present):
+                self.assertEqual(_loader.companion_place({}, library, "linux", package, present.__contains__), expected)
+        environ = {_loader.COMPANION_ENVIRONMENT_VARIABLE: "/build/libtavrel8_math_arrays.so.1"}
+        self.assertEqual(_loader.companion_place(environ, library, "linux", package, {private}.__contains__)[1],
+                         "/build/libtavrel8_math_arrays.so.1")
+
     def test_the_environment_variable_names_it_instead(self):
         environ = {_loader.COMPANION_ENVIRONMENT_VARIABLE: "/build/arrays/libtavrel8_math_arrays.so.1"}
         self.assertEqual(_loader.companion_place(environ, "/build/libtavrel8_math.so.1", "linux"),

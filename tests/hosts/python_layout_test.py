@@ -82,7 +82,7 @@ class LayoutTest(unittest.TestCase):
             (DEBIAN_PYTHON_DIR, f"lib/x86_64-linux-gnu/{LINUX_NAME}", ""),  # a multiarch library folder
             ("lib/python3.11/site-packages", f"lib64/{LINUX_NAME}", ""),
             (OUTSIDE, f"lib/{LINUX_NAME}", ""),  # an absolute TAVREL8_MATH_PYTHON_INSTALL_DIR
-            (DEBIAN_PYTHON_DIR, f"lib/x86_64-linux-gnu/{LINUX_NAME}", "destdir"),  # as cpack and packagers install
+            (DEBIAN_PYTHON_DIR, f"lib/x86_64-linux-gnu/{LINUX_NAME}", "destdir"),  # as packagers install
         ]
         for python_dir, library, destdir in cases:
             with self.subTest(python_dir=python_dir, library=library, destdir=destdir):
