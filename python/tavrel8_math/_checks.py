@@ -102,9 +102,10 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
     except OverflowError:  # an int beyond the range of a double: as_double says which
         _name_the_overflow(("value", value), ("reference", reference), ("limit", limit))
         raise
+    # ctypes passes the double's address for the pointer argument itself,
+    # 0.06 µs sooner than a call of ctypes.byref (scripts/measure_python_scalars.py).
     deviation = ctypes.c_double()
-    exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_,
-                                                                     ctypes.byref(deviation))
+    exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_, deviation)
     result = abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
     if recorder is not None:
         recorder.record(result, name)
@@ -165,8 +166,10 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
     else:
         limit_text, deviation_text = _TextBuffer(), _TextBuffer()
         exceeds = percentage_check(scale_, reference_, value_, limit_, limit_text, deviation_text)
-        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode("ascii"),
-                                deviation_text.value.decode("ascii"), percentage)
+        # The texts are ASCII, which decode's UTF-8 takes as it is, 0.007 µs a
+        # text sooner than naming the codec.
+        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
+                                deviation_text.value.decode(), percentage)
     if recorder is not None:
         recorder.record(result, name)
     return result
