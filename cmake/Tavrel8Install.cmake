@@ -105,6 +105,8 @@ endif()
 install(DIRECTORY python/tavrel8_math
   DESTINATION "${TAVREL8_MATH_PYTHON_INSTALL_DIR}"
   PATTERN "__pycache__" EXCLUDE)
+include(Tavrel8PythonDistInfo)
+install(DIRECTORY "${TAVREL8_PYTHON_DIST_INFO_DIR}" DESTINATION "${TAVREL8_MATH_PYTHON_INSTALL_DIR}")
 # The module finds the library installed with it by the path from its
 # package's folder, written at install time (Tavrel8PythonLibraryPath.cmake).
 # The library is the file the loader asks for: the DLL in the program folder

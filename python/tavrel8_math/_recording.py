@@ -7,11 +7,12 @@ tests.
 
 A check is one measurement, a check over an array too: its shape, its counts
 and its worst reading, never a measurement per reading. What a Recorder
-keeps is bounded by the failures, not by the checks: every failed
-measurement of the run; of the test that runs, the first PASSED_KEPT passed
-ones and a count of the others. The record file, where the run has one,
-gets every measurement, passed or failed, as one JSON line when it is made.
-Nothing here imports pytest or numpy.
+keeps does not grow with the passed checks: of the test that runs, every
+failed measurement (its report lists them), the first PASSED_KEPT passed ones
+and a count of the others; of the run, the first FAILED_LISTED failed ones
+and a count of all. The record file, where the run has one, gets every
+measurement, passed or failed, as one JSON line when it is made. Nothing
+here imports pytest or numpy.
 """
 
 import dataclasses
@@ -28,6 +29,10 @@ from ._results import AbsResult, PercentResult, abs_result, percent_result
 # properties): enough to show what a test measured, bounded for a test that
 # loops over a million checks. The record file has them all.
 PASSED_KEPT = 20
+# The failed measurements of the run that its summary lists: the failures of
+# a suite that checks that failing values fail can run to millions; the
+# record file has them all.
+FAILED_LISTED = 50
 # The fields of a scalar result that a measurement shows, in the record's
 # order: the inputs, then what the check found.
 _ABS_FIELDS = ("value", "reference", "limit", "deviation")
@@ -199,8 +204,11 @@ class Recorder:
         self._lock = threading.Lock()
         self._record_file = record_file
         self.write_error: Optional[OSError] = None
-        #: Every failed measurement of the run, in the order they were made.
-        self.failed: List[Measurement] = []
+        #: The run's first FAILED_LISTED failed measurements, and how many failed.
+        self.failed_listed: List[Measurement] = []
+        self.failed_count = 0
+        #: The tests with a failed measurement, counted once each.
+        self.failed_tests = 0
         self.measurements = 0
         self._test: Optional[TestMeasurements] = None
         self._outer: Optional["Recorder"] = None
@@ -237,8 +245,11 @@ class Recorder:
                 return
             self.measurements += 1
             if not item.passed:
+                self.failed_tests += not test.failed
                 test.failed.append(item)
-                self.failed.append(item)
+                self.failed_count += 1
+                if len(self.failed_listed) < FAILED_LISTED:
+                    self.failed_listed.append(item)
             elif len(test.passed_kept) < PASSED_KEPT:
                 test.passed_kept.append(item)
             else:

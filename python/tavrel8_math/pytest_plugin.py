@@ -13,7 +13,8 @@ check's name argument. The measurements go
   default, allows none there, so that a failed test's failure text, which
   every family has, lists the test's failed measurements;
 - into the terminal, after the run: the failed measurements, one a line, as
-  pytest's own summary lists the failed tests;
+  pytest's own summary lists the failed tests (the first FAILED_LISTED, and
+  how many more);
 - with --tavrel8-record FILE, into FILE: every measurement as one line of
   JSON.
 
@@ -124,13 +125,15 @@ def _line(measurement: _recording.Measurement) -> str:
 
 def pytest_terminal_summary(terminalreporter: Any, config: pytest.Config) -> None:
     recorder = _recorder(config)
-    if recorder.failed:
+    if recorder.failed_count:
         terminalreporter.write_sep("=", _SECTION)
-        for measurement in recorder.failed:
+        for measurement in recorder.failed_listed:
             named = "" if measurement.name is None else f" {measurement.name!r}"
             terminalreporter.write_line(f"FAILED {measurement.test}{named} - {_recording.describe(measurement)}")
-        tests = len({measurement.test for measurement in recorder.failed})
-        terminalreporter.write_line(f"{len(recorder.failed)} of {recorder.measurements} measurements failed, "
+        if recorder.failed_count > len(recorder.failed_listed):
+            terminalreporter.write_line(f"and {recorder.failed_count - len(recorder.failed_listed)} more")
+        tests = recorder.failed_tests
+        terminalreporter.write_line(f"{recorder.failed_count} of {recorder.measurements} measurements failed, "
                                     f"in {tests} test{'s' if tests > 1 else ''}")
     if recorder.write_error is not None:
         terminalreporter.write_line(f"tavrel8_math: {_lost(config, recorder.write_error)}", red=True, bold=True)

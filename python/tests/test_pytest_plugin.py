@@ -137,7 +137,7 @@ def test_the_terminal_summary_lists_the_failed_measurements(pytester):
     pytester.makepyfile(test_failing=PASSING)
     outcome = run(pytester)
     outcome.assert_outcomes(passed=2)
-    assert "tavrel8_math" not in outcome.stdout.str()
+    assert "failed measurements" not in outcome.stdout.str()
 
 
 def test_the_record_has_every_measurement_as_a_json_line(pytester):
@@ -183,7 +183,7 @@ def _words(fields):
 
 
 def test_many_checks_keep_the_failed_and_a_bounded_sample_of_the_passed(pytester):
-    checks = 20_000
+    checks, failures = 20_000, _recording.FAILED_LISTED + 2
     pytester.makepyfile(test_loop=f"""
         import threading
         from tavrel8_math import check_abs
@@ -195,22 +195,27 @@ def test_many_checks_keep_the_failed_and_a_bounded_sample_of_the_passed(pytester
             threads = [threading.Thread(target=checks) for _ in range(4)]
             for thread in threads:
                 thread.start()
-            check_abs(99.0, 5.0, 0.05, name="first failure")
+            for index in range({failures}):
+                check_abs(99.0 + index, 5.0, 0.05, name=f"failure {{index}}")
             for thread in threads:
                 thread.join()
-            check_abs(98.0, 5.0, 0.05, name="second failure")
     """)
     report = pytester.path / "report.xml"
-    run(pytester, f"--junitxml={report}", "-o", "junit_family=xunit1", "--tavrel8-record",
-        "record.jsonl").assert_outcomes(passed=1)
+    outcome = run(pytester, f"--junitxml={report}", "-o", "junit_family=xunit1", "--tavrel8-record", "record.jsonl")
+    outcome.assert_outcomes(passed=1)
+    # The test's report: every failed measurement, the first passed ones, a count of the others.
     properties = [(item.get("name"), item.get("value")) for item in ElementTree.parse(report).iter("property")]
     kept = _recording.PASSED_KEPT
-    assert [name for name, _ in properties[:2]] == ["first failure", "second failure"]
-    assert [value.split()[0] for _, value in properties[2:-1]] == ["PASS"] * kept
+    assert [name for name, _ in properties[:failures]] == [f"failure {index}" for index in range(failures)]
+    assert [value.split()[0] for _, value in properties[failures:-1]] == ["PASS"] * kept
     assert properties[-1] == ("tavrel8_math passed, not listed", str(checks - kept))
+    # The run's summary: the first failed ones, and how many.
+    outcome.stdout.fnmatch_lines([f"FAILED test_loop.py::test_loop 'failure {_recording.FAILED_LISTED - 1}' - *",
+                                  "and 2 more", f"{failures} of {checks + failures} measurements failed, in 1 test"])
+    # The record: every measurement.
     with open(pytester.path / "record.jsonl", encoding="utf-8") as record:
         verdicts = [json.loads(line)["verdict"] for line in record]
-    assert sorted(verdicts) == ["FAIL"] * 2 + ["PASS"] * checks
+    assert sorted(verdicts) == ["FAIL"] * failures + ["PASS"] * checks
 
 
 def test_a_record_that_cannot_be_written_fails_the_run(pytester):
@@ -239,6 +244,8 @@ def test_the_checks_record_only_while_a_test_runs_under_the_plugin(pytester):
     """)
     outcome = run(pytester, "-s")
     outcome.assert_outcomes(passed=1)
+    if entry_point_installed():  # pytest names the plugins it loaded by their entry points
+        outcome.stdout.fnmatch_lines(["plugins: *tavrel8?math-*"])  # pip spells it tavrel8-math
     outcome.stdout.fnmatch_lines(["*recorder: Recorder*", "FAILED test_recorder.py::test_recorder 'in the test' *",
                                   "1 of 1 measurements failed, in 1 test"])
     # Turned off: -p no: for the installed plugin, no -p in the source tree.
@@ -246,6 +253,7 @@ def test_the_checks_record_only_while_a_test_runs_under_the_plugin(pytester):
     outcome.assert_outcomes(passed=1)
     outcome.stdout.fnmatch_lines(["*recorder: NoneType*"])
     assert "failed measurements" not in outcome.stdout.str()
+    assert [line for line in outcome.outlines if line.startswith("plugins:") and "tavrel8" in line] == []
     outcome = pytester.runpytest_subprocess("-p", f"no:{PLUGIN}", "--tavrel8-record", "record.jsonl")
     assert outcome.ret == 4
     outcome.stderr.fnmatch_lines(["*unrecognized arguments: --tavrel8-record*"])

@@ -16,8 +16,9 @@
 # CC, CFLAGS and LDFLAGS give the compiler and flags the library was built
 # with (a sanitizer build links only with its own flags), SANITIZED=1 that
 # the build has sanitizers (TAVREL8_SANITIZE), PYTHON the Python
-# interpreter and PYTHON_MODULE_DIR where the module is installed under the
-# prefix. The installed module runs with no variable set: it finds the
+# interpreter, PYTHON_MODULE_DIR where the module is installed under the
+# prefix, and DISTRIBUTION_PYTHON the distribution's Python, whose pytest
+# runs the installed pytest plugin's tests. The installed module runs with no variable set: it finds the
 # library by the path its install wrote into it. The companion of the array
 # checks lies beside the library and loads on its own.
 set -eu
@@ -94,6 +95,17 @@ print(t.check_abs(1.23456789, 1.2345, 0.0001).passed, repr(t.check_percent(10, 5
   expected_python="$1/$libdir/libtavrel8_math.so.1
 True '    1.0'"
   [ "$actual" = "$expected_python" ] || fail "the installed Python module printed '$actual', not '$expected_python'"
+  with_pytest_plugin "$1"
+}
+
+with_pytest_plugin() {  # with_pytest_plugin PREFIX: pytest loads the installed plugin by its entry point
+  # The plugin's own tests, under the distribution's pytest, from the work
+  # folder, where only the installed package is to be found.
+  (cd "$work" && env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1/$PYTHON_MODULE_DIR" \
+    PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_PLUGIN_INSTALLED=1 \
+    "$DISTRIBUTION_PYTHON" -m pytest -p no:cacheprovider -q --rootdir "$work" \
+    "$source/python/tests/test_pytest_plugin.py") >>"$work/pytest-plugin.log" 2>&1 ||
+    { cat "$work/pytest-plugin.log" >&2; fail "the installed pytest plugin failed its tests"; }
 }
 
 with_arrays_library() {  # with_arrays_library PREFIX: the installed companion loads alone and checks an array
