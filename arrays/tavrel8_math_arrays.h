@@ -1,7 +1,8 @@
 /*
  * tavrel8_math_arrays: the library's two checks over whole arrays, for
  * hosts that keep readings in arrays (the Python module's numpy path), and
- * the window of values that pass each check with each reading's margin.
+ * the window of values that pass each check with each reading's margin,
+ * and the explanation of one check's verdict.
  *
  * A companion of tavrel8_math, not part of it: each element is checked by
  * calling tavrel8Math_povCheckValueAbs or tavrel8Math_povCheckValueProc, so
@@ -116,6 +117,33 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_windowPercent(int dimensions, cons
                                                             const int64_t *valueStrides, const double *limit,
                                                             const int64_t *limitStrides, double *low, double *high,
                                                             double *margin);
+
+/* Room for any explanation either function writes, its terminator included. */
+#define TAVREL8_MATH_ARRAYS_EXPLANATION_CAPACITY 4096
+
+/* The explanation of one absolute check: UTF-8 lines, each ending in "\n".
+ * Returns its length in bytes without the terminator; writes at most capacity
+ * bytes, NUL-terminated (cut short when it does not fit), nothing when text
+ * is null or capacity is 0. Every figure in it is the library's: the values
+ * rounded to seven digits, their difference, the widened limit, the verdict,
+ * the window of values that pass and the value's margin to its edges.
+ * Value 4.9499995, reference 5, limit 0.05 give the lines
+ *   value rounded to seven significant digits (exact ties go to even): 4.949999
+ *   ...
+ *   0.05000099999999996 > 0.05000000005000001: FAIL */
+TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainAbs(double value, double reference, double limit, char *text,
+                                                             int64_t capacity);
+
+/* The explanation of one percentage check, as tavrel8MathArrays_explainAbs
+ * gives that of an absolute one: the percentage, the counts compared at the
+ * limit's decimal place, the verdict, the two texts and their forms, the
+ * window and the margin. Scale 10, reference 5, value 5.16, limit 1.5 give
+ * the lines
+ *   limit rounded to two significant digits: 15 units of 0.1 % (the first decimal)
+ *   deviation rounded half up at that place: 16 units
+ *   16 > 15: FAIL */
+TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainPercent(double scale, double reference, double value,
+                                                                 double limit, char *text, int64_t capacity);
 
 #ifdef __cplusplus
 }

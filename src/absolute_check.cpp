@@ -1,16 +1,14 @@
 #include <cmath>
 
 #include "ieee_double.h"
+#include "limit_widening.h"
 #include "out_of_line.h"
 #include "seven_digit_rounding.h"
 #include "tavrel8_math.h"
 
 namespace {
 
-// Widens the limit by one part in a thousand million, so that a difference of
-// seven-digit values that is the limit in decimal (1.1 - 1.0 against 0.1)
-// passes although its double is a little larger.
-constexpr double kLimitWidening = 1.000000001;
+using tavrel8::kLimitWidening;
 
 int judge(double roundedValue, double roundedReference, bool equalInputs, double limit, double *deviation) {
   const double absoluteDeviation = std::fabs(roundedValue - roundedReference);

@@ -10,8 +10,23 @@ is true when the check passed, so a test asserts it:
 AbsResult(passed=False, value=99.0, reference=5.0, limit=0.05, deviation=94.0)
 
 assert_abs and assert_percent raise an AssertionError that tells the
-numbers; pass_window_abs and pass_window_percent give the lowest and highest
-value that passes.
+numbers, the values that pass and how far outside them the value lies;
+pass_window_abs and pass_window_percent give the lowest and highest value
+that passes. Every result tells why, when asked, through the companion
+library tavrel8_math_arrays beside the library:
+
+>>> result = check_abs(4.9499995, 5.0, 0.05)
+>>> result.window  # the values that pass against this reference and limit
+(4.9499995000000006, 5.0500004999999994)
+>>> result.margin  # negative: this far outside
+-8.881784197001252e-16
+>>> print(result.explain(), end="")  # doctest: +ELLIPSIS
+absolute check of value 4.9499995 against reference 5, limit 0.05
+value rounded to seven significant digits (exact ties go to even): 4.949999
+...
+0.05000099999999996 > 0.05000000005000001: FAIL
+pass window: 4.9499995000000006 ≤ value ≤ 5.0500004999999994
+margin: -8.881784197001252e-16, outside the window, below its low edge
 
 The checks and assertions also take numpy arrays and array-likes (lists,
 pandas Series) for any argument, broadcast as numpy broadcasts, and then
@@ -38,7 +53,7 @@ from ._array_results import AbsArrayResult, PercentArrayResult
 from ._assertions import assert_abs, assert_percent
 from ._checks import check_abs, check_percent, library_path
 from ._loader import COMPANION_ENVIRONMENT_VARIABLE, ENVIRONMENT_VARIABLE, LibraryNotFoundError
-from ._pass_window import pass_window_abs, pass_window_percent
+from ._windows import pass_window_abs, pass_window_percent
 from ._results import AbsResult, PercentResult
 
 __all__ = [
@@ -49,8 +64,8 @@ __all__ = [
 # The package's own version, apart from the library's 1.0.0: 2.0 made the
 # results objects whose truth is the verdict, 2.1 added arrays, 2.2 pandas'
 # nullable columns, lists of Decimal, the worst reading and checks without
-# texts.
-__version__ = "2.2.0"
+# texts, 2.3 the results' windows, margins and explanations.
+__version__ = "2.3.0"
 
 for _public in (AbsResult, PercentResult, AbsArrayResult, PercentArrayResult, LibraryNotFoundError):
     _public.__module__ = __name__

@@ -9,6 +9,9 @@ import dataclasses
 import functools
 from typing import Any, Callable, List, NamedTuple, Optional, Sequence, Tuple
 
+from ._explanations import explain_abs, explain_percent
+from ._windows import array_windows
+
 # How many failing readings a repr or an assertion message shows: enough to
 # see a pattern, few enough to read.
 FAILURES_SHOWN = 5
@@ -47,6 +50,9 @@ class _ArrayResult:
     _excess: str
     #: The fields a failing reading shows in the repr, beside its position.
     _shown: Tuple[str, ...]
+    #: The inputs in the order of the check's arguments, and which check it is.
+    _inputs: Tuple[str, ...]
+    _percentage: bool
 
     @property
     def shape(self) -> Tuple[int, ...]:
@@ -65,6 +71,52 @@ class _ArrayResult:
         """
         worst = self._failures.worst
         return None if worst is None else position_of(worst, self.shape)
+
+    @property
+    def window(self) -> Tuple[Any, Any]:
+        """(low, high): each reading's lowest and highest value that passes with its other inputs.
+
+        Read-only float64 arrays of the result's shape, both NaN where no
+        value passes; as the single results' window, elementwise. They are
+        worked out at the first use of window or margin, by one call of the
+        companion library over every reading, and kept.
+        """
+        low, high, _ = self._windows
+        return low, high
+
+    @property
+    def margin(self) -> Any:
+        """Each reading's margin, as the single results' margin: min(value - low, high - value).
+
+        A read-only float64 array of the result's shape: negative where the
+        reading failed, 0 at an end of its window, NaN for a NaN value or
+        where no value passes.
+        """
+        return self._windows[2]
+
+    @functools.cached_property
+    def _windows(self) -> Tuple[Any, Any, Any]:
+        return array_windows(self._percentage, self.shape, [getattr(self, name) for name in self._inputs])
+
+    def explain(self, position: Any = None) -> str:
+        """One reading's decision step by step, as a single result's explain() gives it.
+
+        position is the reading's index as numpy takes it (a tuple, or an
+        int for one dimension); by default the worst failing reading
+        (worst). ValueError when none failed and no position is given;
+        IndexError for a position that is not one reading.
+        """
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        if position is None:
+            worst = self.worst
+            if worst is None:
+                raise ValueError("no reading failed, so none is the worst: give the position of the reading to explain")
+            position = worst
+        inputs = [getattr(self, name)[position] for name in self._inputs]
+        if numpy.ndim(inputs[0]) != 0:
+            raise IndexError(f"position {position!r} names more than one reading of the shape {self.shape}")
+        return (explain_percent if self._percentage else explain_abs)(*(float(number) for number in inputs))
 
     def __bool__(self) -> bool:
         # An empty result checked nothing, so it proves nothing.
@@ -151,6 +203,8 @@ class AbsArrayResult(_ArrayResult):
 
     _excess = "deviation"
     _shown = ("value", "deviation")
+    _inputs = ("value", "reference", "limit")
+    _percentage = False
 
 
 @dataclasses.dataclass(frozen=True, eq=False, repr=False)
@@ -179,6 +233,8 @@ class PercentArrayResult(_ArrayResult):
     percentage: Any
 
     _excess = "percentage"
+    _inputs = ("scale", "reference", "value", "limit")
+    _percentage = True
 
     @property
     def _shown(self) -> Tuple[str, ...]:  # type: ignore[override]

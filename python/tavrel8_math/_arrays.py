@@ -17,7 +17,6 @@ array([['      1', '    1.0'],
        ['     16', '     16']], dtype='<U9')
 """
 
-import ctypes
 from typing import Any, List, Sequence, Tuple
 
 import numpy
@@ -25,6 +24,7 @@ import numpy
 from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
 from ._doubles import ArrayArgument, as_double
+from ._strided import lengths, strided
 
 # The dtype kinds of real numbers: floats, signed and unsigned integers.
 # Booleans, complex numbers, text, dates and objects are refused, as the
@@ -137,19 +137,6 @@ def _broadcast(names: Sequence[str], arguments: Sequence[Any]) -> Tuple[Tuple[in
     return shape, [numpy.broadcast_to(array, shape) for array in arrays]
 
 
-def _lengths(numbers: Sequence[int]) -> Any:
-    """A shape or strides as the companion takes them: an array of int64_t."""
-    return (ctypes.c_int64 * len(numbers))(*numbers)
-
-
-def _strided(arrays: Sequence[Any]) -> List[Any]:
-    """Each array's address and byte strides, as the companion takes them."""
-    arguments: List[Any] = []
-    for array in arrays:
-        arguments += [array.ctypes.data, _lengths(array.strides)]
-    return arguments
-
-
 def _finish(status: int, outputs: Sequence[Any]) -> None:
     if status != _DONE:
         raise RuntimeError(f"the companion library refused the arrays (status {status})")
@@ -170,7 +157,7 @@ def _empty_texts(shape: Tuple[int, ...]) -> Any:
 
 def run_abs(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, deviation: Any) -> int:
     """The companion's absolute check of the broadcast inputs into C-contiguous outputs of shape; its status."""
-    return int(_native.companion().absolute(len(shape), _lengths(shape), *_strided(inputs), passed.ctypes.data,
+    return int(_native.companion().absolute(len(shape), lengths(shape), *strided(inputs), passed.ctypes.data,
                                             deviation.ctypes.data))
 
 
@@ -185,7 +172,7 @@ def run_percent(shape: Tuple[int, ...], inputs: Sequence[Any], passed: Any, perc
 
     Any output may be None.
     """
-    return int(_native.companion().percentage(len(shape), _lengths(shape), *_strided(inputs), _address(passed),
+    return int(_native.companion().percentage(len(shape), lengths(shape), *strided(inputs), _address(passed),
                                               _address(percentage), _address(limit_text), _address(deviation_text)))
 
 

@@ -4,6 +4,7 @@ from typing import Any, List, Optional, Union
 
 from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines
 from ._checks import check_abs, check_percent
+from ._loader import LibraryNotFoundError
 from ._results import AbsResult, PercentResult
 
 
@@ -19,6 +20,21 @@ def _percent_failure(scale: float, reference: float, value: float, limit: float,
     return beginning + f"deviation_text {deviation_text!r}, limit_text {limit_text!r} (percentage {percentage!r})"
 
 
+def _applied_bounds(result: Union[AbsResult, PercentResult]) -> str:
+    """The end of a failing check's message: the window of values that pass and the value's margin in it.
+
+    They come from the companion library; without it the message says so
+    and stays the failure it is.
+    """
+    try:
+        window, margin = result._window_and_margin()  # pylint: disable=protected-access  # one call for both
+    except LibraryNotFoundError as error:
+        return "; the applied bounds are unknown: " + " ".join(str(error).splitlines())
+    if window is None:
+        return "; no value passes"
+    return f"; passes for {window[0]!r} ≤ value ≤ {window[1]!r}, margin {margin!r}"
+
+
 def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str, fields: List[str],
                    failure: Any) -> str:
     """How many readings of result failed out of how many, the worst, and the first few with their positions."""
@@ -30,7 +46,18 @@ def _array_message(result: Union[AbsArrayResult, PercentArrayResult], check: str
         return failure(*(None if getattr(result, field) is None else result._at(field, flat).item()
                          for field in fields))
 
-    return "\n".join(failure_lines(result, check, describe))
+    return "\n".join(failure_lines(result, check, describe) + _worst_explained(result))
+
+
+def _worst_explained(result: Union[AbsArrayResult, PercentArrayResult]) -> List[str]:
+    """The last lines of an array's message: the worst reading's explanation, indented under its position."""
+    # pylint: disable=protected-access
+    where = result._where(result._failures.worst)
+    try:
+        explanation = result.explain()
+    except LibraryNotFoundError as error:
+        return [f"  the worst at {where} is not explained: " + " ".join(str(error).splitlines())]
+    return [f"  the worst at {where}, explained:"] + ["    " + line for line in explanation.splitlines()]
 
 
 def _named(name: Any, message: str) -> str:
@@ -39,19 +66,26 @@ def _named(name: Any, message: str) -> str:
 
 
 def assert_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Union[AbsResult, AbsArrayResult]:
-    """check_abs's result if it passed, else AssertionError with the value, reference, limit and deviation.
+    """check_abs's result if it passed, else AssertionError with the numbers, the applied bounds and the margin.
+
+    The message tells the value, reference, limit and deviation, then the
+    window of values that pass against this reference and limit ("no value
+    passes" if none does) and the value's margin, negative: how far outside
+    the window it lies.
 
     >>> assert_abs(99.0, 5.0, 0.05)
     Traceback (most recent call last):
     ...
-    AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0
+    AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0; \
+passes for 4.9499995000000006 ≤ value ≤ 5.0500004999999994, margin -93.9499995
 
     For arrays it passes when every reading passed and there is at least
     one; the error tells how many failed out of how many, the worst (the
     farthest outside its limit, relative to the limit) and the first five,
-    each with its position (and its label, for a pandas Series), or that no
-    reading was checked. name names the measurement, as for check_abs, and
-    begins the message.
+    each with its position (and its label, for a pandas Series), then the
+    worst reading's explanation (as its single result's explain() gives
+    it); or that no reading was checked. name names the measurement, as for
+    check_abs, and begins the message.
     """
     __tracebackhide__ = True  # pytest shows the caller's line, not this one
     result = check_abs(value, reference, limit, name=name)
@@ -61,19 +95,19 @@ def assert_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> U
                                                              ["value", "reference", "limit", "deviation"],
                                                              _abs_failure)))
         raise AssertionError(_named(name, _abs_failure(result.value, result.reference, result.limit,
-                                                       result.deviation)))
+                                                       result.deviation) + _applied_bounds(result)))
     return result
 
 
 def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
                    name: Any = None) -> Union[PercentResult, PercentArrayResult]:
-    """check_percent's result if it passed, else AssertionError with the inputs and both texts.
+    """check_percent's result if it passed, else AssertionError with the inputs, both texts, the bounds and the margin.
 
     >>> assert_percent(10, 5, 6.56, 15)
     Traceback (most recent call last):
     ...
     AssertionError: value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', \
-limit_text '    15' (percentage 15.599999999999998)
+limit_text '    15' (percentage 15.599999999999998); passes for 3.45 ≤ value ≤ 6.55, margin -0.009999999999999787
 
     For arrays, as assert_abs: every reading must pass, and there must be one.
     texts=False checks without texts, as check_percent does; the message
@@ -89,5 +123,5 @@ limit_text '    15' (percentage 15.599999999999998)
                 _percent_failure)))
         raise AssertionError(_named(name, _percent_failure(result.scale, result.reference, result.value,
                                                            result.limit, result.limit_text, result.deviation_text,
-                                                           result.percentage)))
+                                                           result.percentage) + _applied_bounds(result)))
     return result

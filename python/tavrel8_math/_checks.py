@@ -34,16 +34,6 @@ def library_path() -> str:
     return _native.library().path
 
 
-def abs_exceeds(value: float, reference: float, limit: float) -> bool:
-    """The absolute check's verdict alone, for doubles."""
-    return _native.library().absolute(value, reference, limit, None) != 0
-
-
-def percent_exceeds(scale: float, reference: float, value: float, limit: float) -> bool:
-    """The percentage check's verdict alone, for doubles."""
-    return _native.library().percentage(scale, reference, value, limit, None, None) != 0
-
-
 def _name_the_overflow(*arguments: Tuple[str, Any]) -> None:
     """Raises as_double's OverflowError, which names the argument, for the first of arguments beyond the range."""
     for name, number in arguments:

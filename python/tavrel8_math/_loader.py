@@ -13,6 +13,13 @@ PERCENTAGE_CHECK = "tavrel8Math_povCheckValueProc"
 COMPANION_ENVIRONMENT_VARIABLE = "TAVREL8_MATH_ARRAYS_LIBRARY"
 COMPANION_ABSOLUTE_CHECK = "tavrel8MathArrays_checkAbs"
 COMPANION_PERCENTAGE_CHECK = "tavrel8MathArrays_checkPercent"
+# Its pass windows with each value's margin, and the explanations of single
+# verdicts: a companion older than they are still checks arrays, and only
+# what needs them says they are missing (missing_function).
+COMPANION_ABSOLUTE_WINDOW = "tavrel8MathArrays_windowAbs"
+COMPANION_PERCENTAGE_WINDOW = "tavrel8MathArrays_windowPercent"
+COMPANION_ABSOLUTE_EXPLANATION = "tavrel8MathArrays_explainAbs"
+COMPANION_PERCENTAGE_EXPLANATION = "tavrel8MathArrays_explainPercent"
 
 
 class LibraryNotFoundError(OSError):
@@ -152,8 +159,11 @@ def companion_place(environ: Mapping[str, str], library_path: str, platform: str
     return f"beside {library_path}", os.path.join(os.path.dirname(library_path), companion_file_name(platform))
 
 
-def load_companion(place: Tuple[str, str]) -> Tuple[ctypes.CDLL, str]:
-    """The companion at place and its path, loaded with the C calling convention; LibraryNotFoundError if it fails."""
+def load_companion(place: Tuple[str, str], purpose: str = "checking arrays") -> Tuple[ctypes.CDLL, str]:
+    """The companion at place and its path, loaded with the C calling convention; LibraryNotFoundError if it fails.
+
+    purpose, what needs the companion, begins the error's message.
+    """
     where, path = place
     try:
         library = ctypes.CDLL(path)
@@ -165,21 +175,44 @@ def load_companion(place: Tuple[str, str]) -> Tuple[ctypes.CDLL, str]:
             return library, path
         problem = f"loads, but has no {' and no '.join(missing)}"
     raise LibraryNotFoundError(
-        f"checking arrays needs the companion library tavrel8_math_arrays; tried {where}: {path} ({problem})"
+        f"{purpose} needs the companion library tavrel8_math_arrays; tried {where}: {path} ({problem})"
         f"\nInstall it beside the tavrel8_math library, or set {COMPANION_ENVIRONMENT_VARIABLE} to its path.")
 
 
-def declare_companion(library: ctypes.CDLL) -> Tuple[Callable[..., int], Callable[..., int]]:
-    """The companion's two array checks with their C signatures: every array is an address, shapes and strides int64."""
-    address, lengths, count = ctypes.c_void_p, ctypes.POINTER(ctypes.c_int64), ctypes.c_int
-    absolute = getattr(library, COMPANION_ABSOLUTE_CHECK)
-    # dimensions, shape, then (array, strides) for value, reference and
-    # limit, then passed and deviation.
-    absolute.argtypes = [count, lengths] + [address, lengths] * 3 + [address, address]
-    absolute.restype = ctypes.c_int
-    percentage = getattr(library, COMPANION_PERCENTAGE_CHECK)
-    # dimensions, shape, (array, strides) for scale, reference, value and
-    # limit, then passed, percentage and the two texts.
-    percentage.argtypes = [count, lengths] + [address, lengths] * 4 + [address] * 4
-    percentage.restype = ctypes.c_int
-    return absolute, percentage
+def declare_companion(library: ctypes.CDLL) -> Tuple[Optional[Callable[..., int]], ...]:
+    """The companion's functions with their C signatures: every array is an address, shapes and strides int64.
+
+    In order: the two array checks, the two windows and the two
+    explanations; a window or an explanation the companion lacks is None.
+    """
+    address, lengths, count, double = ctypes.c_void_p, ctypes.POINTER(ctypes.c_int64), ctypes.c_int, ctypes.c_double
+    signatures = [
+        # dimensions, shape, then (array, strides) for value, reference and
+        # limit, then passed and deviation.
+        (COMPANION_ABSOLUTE_CHECK, [count, lengths] + [address, lengths] * 3 + [address, address], ctypes.c_int),
+        # dimensions, shape, (array, strides) for scale, reference, value and
+        # limit, then passed, percentage and the two texts.
+        (COMPANION_PERCENTAGE_CHECK, [count, lengths] + [address, lengths] * 4 + [address] * 4, ctypes.c_int),
+        # The inputs as the checks take them, then low, high and margin.
+        (COMPANION_ABSOLUTE_WINDOW, [count, lengths] + [address, lengths] * 3 + [address] * 3, ctypes.c_int),
+        (COMPANION_PERCENTAGE_WINDOW, [count, lengths] + [address, lengths] * 4 + [address] * 3, ctypes.c_int),
+        # The single inputs, then the text's buffer and its capacity; the
+        # text's length is returned.
+        (COMPANION_ABSOLUTE_EXPLANATION, [double] * 3 + [ctypes.c_char_p, ctypes.c_int64], ctypes.c_int64),
+        (COMPANION_PERCENTAGE_EXPLANATION, [double] * 4 + [ctypes.c_char_p, ctypes.c_int64], ctypes.c_int64),
+    ]
+    functions: List[Optional[Callable[..., int]]] = []
+    for name, argument_types, result_type in signatures:
+        function = getattr(library, name, None)
+        if function is not None:
+            function.argtypes = argument_types
+            function.restype = result_type
+        functions.append(function)
+    return tuple(functions)
+
+
+def missing_function(path: str, name: str, purpose: str) -> LibraryNotFoundError:
+    """The error for a companion at path that lacks the function name, which purpose needs."""
+    return LibraryNotFoundError(
+        f"{purpose} needs {name} of the companion library tavrel8_math_arrays, which the one at {path} lacks: "
+        "it is older than this module; install the companion built with it")

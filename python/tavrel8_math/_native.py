@@ -1,4 +1,8 @@
-"""The native libraries as loaded: the library at the first check, its companion at the first array check.
+"""The native libraries as loaded: the library at the first check, its companion at the first call that needs it.
+
+The companion runs the array checks, and for single results too the pass
+windows, the margins and the explanations, so a check of numbers alone
+never loads it.
 
 Where the companion is to be loaded from is settled when the library is
 loaded, from the environment and the working directory of that moment.
@@ -19,12 +23,24 @@ class Library(NamedTuple):
     percentage: Callable[..., int]
 
 
+class Companion(NamedTuple):
+    """The companion's functions; a window or an explanation that an older companion lacks is None."""
+
+    path: str
+    absolute: Callable[..., int]
+    percentage: Callable[..., int]
+    absolute_window: Optional[Callable[..., int]]
+    percentage_window: Optional[Callable[..., int]]
+    absolute_explanation: Optional[Callable[..., int]]
+    percentage_explanation: Optional[Callable[..., int]]
+
+
 _lock = threading.Lock()
 # Read without the lock once set: a module global is assigned whole.
 loaded_library: Optional[Library] = None
 # (where, path) of the companion, set with loaded_library.
 _companion_place: Tuple[str, str] = ("", "")
-_loaded_companion: Optional[Library] = None
+_loaded_companion: Optional[Companion] = None
 
 
 def library() -> Library:
@@ -41,8 +57,11 @@ def library() -> Library:
         return loaded_library
 
 
-def companion() -> Library:
-    """The companion with its two array checks, loading it (and the library first) at the first call.
+def companion(purpose: str = "checking arrays") -> Companion:
+    """The companion with its functions, loading it (and the library first) at the first call.
+
+    purpose, what needs the companion, begins the error's message if it
+    cannot be loaded.
 
     The library comes first so that the companion's own reference to it
     resolves to the library this module loaded, not to another copy.
@@ -53,6 +72,6 @@ def companion() -> Library:
     library()
     with _lock:
         if _loaded_companion is None:
-            found, path = _loader.load_companion(_companion_place)
-            _loaded_companion = Library(path, *_loader.declare_companion(found))
+            found, path = _loader.load_companion(_companion_place, purpose)
+            _loaded_companion = Companion(path, *_loader.declare_companion(found))
         return _loaded_companion

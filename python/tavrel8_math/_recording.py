@@ -23,6 +23,7 @@ from typing import Any, Dict, List, NamedTuple, Optional, TextIO, Tuple, Union
 
 from . import _checks
 from ._array_results import AbsArrayResult, PercentArrayResult
+from ._loader import LibraryNotFoundError
 from ._results import AbsResult, PercentResult, abs_result, percent_result
 
 # The passed measurements of a test kept for its report (the JUnit
@@ -91,11 +92,16 @@ def _reading(result: Union[AbsArrayResult, PercentArrayResult], flat: int) -> Sc
 
 
 def _bounds(reading: ScalarResult) -> Tuple[bool, Optional[Tuple[float, float]], Optional[float]]:
-    """Whether the reading knows its window, the window ((low, high) or None) and the margin (None without a window)."""
-    if not hasattr(reading, "window"):  # a module before results had their window
+    """Whether the reading's window is known, the window ((low, high) or None) and the margin (None without a window).
+
+    The window comes from the companion library: where it cannot be loaded,
+    a measurement has no bounds, rather than the check an error.
+    """
+    try:
+        window = reading.window
+    except LibraryNotFoundError:
         return False, None, None
-    window = reading.window  # type: ignore[union-attr]
-    return True, window, None if window is None else reading.margin  # type: ignore[union-attr]
+    return True, window, None if window is None else reading.margin
 
 
 def describe(item: Measurement) -> str:

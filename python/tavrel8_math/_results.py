@@ -1,7 +1,9 @@
-"""What the checks return: immutable results whose truth is the verdict."""
+"""What the checks return: immutable results whose truth is the verdict, and which explain it on demand."""
 
 import dataclasses
-from typing import Any, NoReturn, Optional
+from typing import Any, NoReturn, Optional, Tuple
+
+from . import _explanations, _windows
 
 
 class _CheckResult:
@@ -26,6 +28,26 @@ class _CheckResult:
     def __getitem__(self, index: Any) -> NoReturn:
         raise TypeError(self._not_a_tuple())
 
+    # The window, the margin and the explanation are worked out when asked
+    # for, by the companion library, so that a check costs no more for them.
+    @property
+    def window(self) -> Optional[Tuple[float, float]]:
+        """(low, high), the lowest and highest value that passes with these other inputs, or None if none does."""
+        return self._window_and_margin()[0]
+
+    @property
+    def margin(self) -> float:
+        """How far the value may move toward the nearer end of window and still pass.
+
+        min(value - low, high - value): 0 at an end, negative for a value
+        that failed (how far outside it lies), NaN for a NaN value or
+        without a window.
+        """
+        return self._window_and_margin()[1]
+
+    def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+        raise NotImplementedError
+
     def _not_a_tuple(self) -> str:
         fields = ", ".join(field.name for field in dataclasses.fields(self))  # type: ignore[arg-type]
         return (f"{self._check} returns {type(self).__name__} objects since tavrel8_math 2.0, not the tuple "
@@ -35,7 +57,10 @@ class _CheckResult:
 
 @dataclasses.dataclass(frozen=True)
 class AbsResult(_CheckResult):
-    """The result of check_abs: the verdict, the inputs as the doubles checked, and the deviation."""
+    """The result of check_abs: the verdict, the inputs as the doubles checked, and the deviation.
+
+    window, margin and explain() tell why, when asked.
+    """
 
     passed: bool
     value: float
@@ -47,10 +72,25 @@ class AbsResult(_CheckResult):
     _check = "check_abs"
     _former_tuple = "(exceeds, deviation)"
 
+    def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+        return _windows.window_abs(self.value, self.reference, self.limit)
+
+    def explain(self) -> str:
+        """The decision step by step, as lines that each end in a newline, every number as the double it is.
+
+        The value and the reference rounded to seven digits, their
+        difference, the widened limit, the comparison and the verdict, then
+        the window and the margin.
+        """
+        return _explanations.explain_abs(self.value, self.reference, self.limit)
+
 
 @dataclasses.dataclass(frozen=True)
 class PercentResult(_CheckResult):
-    """The result of check_percent: the verdict, the inputs as the doubles checked, the texts and the percentage."""
+    """The result of check_percent: the verdict, the inputs as the doubles checked, the texts and the percentage.
+
+    window, margin and explain() tell why, when asked.
+    """
 
     passed: bool
     scale: float
@@ -68,6 +108,18 @@ class PercentResult(_CheckResult):
 
     _check = "check_percent"
     _former_tuple = "(exceeds, limit_text, deviation_text)"
+
+    def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+        return _windows.window_percent(self.scale, self.reference, self.value, self.limit)
+
+    def explain(self) -> str:
+        """The decision step by step, as lines that each end in a newline, every number as the double it is.
+
+        The percentage, the limit rounded to two digits and the decimal
+        place it sets, the deviation rounded there, the comparison of the
+        two, the verdict and the texts, then the window and the margin.
+        """
+        return _explanations.explain_percent(self.scale, self.reference, self.value, self.limit)
 
 
 # The checks make a result for every call, so they write its fields straight

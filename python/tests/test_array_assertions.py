@@ -6,10 +6,15 @@ import unittest.mock
 from needed_packages import optional
 
 from tavrel8_math import AbsArrayResult, PercentArrayResult, assert_abs, assert_percent, check_abs, check_percent
-from tavrel8_math import _array_results
+from tavrel8_math import _array_results, _native
 
 numpy = optional("numpy")
 pandas = optional("pandas")
+
+
+def explained(where, single):
+    """The lines that end an array's message: the worst reading's explanation, as its single check's."""
+    return f"\n  the worst at {where}, explained:" + "".join(f"\n    {line}" for line in single.explain().splitlines())
 
 
 @unittest.skipIf(numpy is None, "numpy is not installed")
@@ -29,14 +34,16 @@ class ArrayAssertionsTest(unittest.TestCase):
              "  worst at (1,), 1.88e+03 times its limit: value 99.0 is not within limit 0.05 of reference 5.0: "
              "deviation 94.0\n"
              "  at (1,): value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0\n"
-             "  at (3,): value -7.0 is not within limit 0.05 of reference 5.0: deviation 12.0"),
+             "  at (3,): value -7.0 is not within limit 0.05 of reference 5.0: deviation 12.0",
+             "(1,)", lambda: check_abs(99.0, 5.0, 0.05)),
             # positions in two dimensions, each reading with its own broadcast reference and limit; the
             # worst is the one farther outside its own limit
             (lambda: assert_abs([[1.0, 2.0], [3.0, 4.5]], [1.0, 4.0], [[0.5], [1.0]]),
              "2 of 4 readings failed check_abs, shape (2, 2):\n"
              "  worst at (0, 1), 4 times its limit: value 2.0 is not within limit 0.5 of reference 4.0: deviation 2.0\n"
              "  at (0, 1): value 2.0 is not within limit 0.5 of reference 4.0: deviation 2.0\n"
-             "  at (1, 0): value 3.0 is not within limit 1.0 of reference 1.0: deviation 2.0"),
+             "  at (1, 0): value 3.0 is not within limit 1.0 of reference 1.0: deviation 2.0",
+             "(0, 1)", lambda: check_abs(2.0, 4.0, 0.5)),
             # a zero scale: an infinite percentage, infinitely far outside
             (lambda: assert_percent([10, 0], 5, [6.56, 5.1], 15),
              "2 of 2 readings failed check_percent, shape (2,):\n"
@@ -45,22 +52,32 @@ class ArrayAssertionsTest(unittest.TestCase):
              "  at (0,): value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text "
              "'     16', limit_text '    15' (percentage 15.599999999999998)\n"
              "  at (1,): value 5.1 is not within limit 15.0% of scale 0.0 of reference 5.0: deviation_text "
-             "'>100.0', limit_text '    15' (percentage inf)"),
+             "'>100.0', limit_text '    15' (percentage inf)",
+             "(1,)", lambda: check_percent(0, 5, 5.1, 15)),
             # without texts, the percentage alone
             (lambda: assert_percent(10, 5, [6.56, 5.1], 15, texts=False),
              "1 of 2 readings failed check_percent, shape (2,):\n"
              "  at (0,): value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: "
-             "percentage 15.599999999999998"),
+             "percentage 15.599999999999998",
+             "(0,)", lambda: check_percent(10, 5, 6.56, 15)),
             # NaN fails unless the values are equal, and reads "nan" as an input
             (lambda: assert_abs([numpy.nan, 1.0], [1.0, 1.0], numpy.nan),
              "1 of 2 readings failed check_abs, shape (2,):\n"
-             "  at (0,): value nan is not within limit nan of reference 1.0: deviation nan"),
+             "  at (0,): value nan is not within limit nan of reference 1.0: deviation nan",
+             "(0,)", lambda: check_abs(numpy.nan, 1.0, numpy.nan)),
         ]
-        for fail, message in cases:
+        for fail, message, worst, single in cases:
             with self.subTest(message=message.splitlines()[0]):
                 with self.assertRaises(AssertionError) as raised:
                     fail()
-                self.assertEqual(str(raised.exception), message)
+                self.assert_message(str(raised.exception), message, worst, single())
+
+    def assert_message(self, message, failures, worst, single):
+        """message is failures, then the explanation of the worst reading, single's."""
+        self.assertTrue(message.startswith(failures + f"\n  the worst at {worst}"), message)
+        if _native.companion().absolute_explanation is None:
+            self.skipTest("the companion library has no explanations")
+        self.assertEqual(message, failures + explained(worst, single))
 
     def test_only_the_first_five_failures_are_shown(self):
         with self.assertRaises(AssertionError) as raised:
@@ -69,7 +86,7 @@ class ArrayAssertionsTest(unittest.TestCase):
         self.assertEqual(lines[0], "999 of 1000 readings failed check_abs, shape (1000,):")
         self.assertEqual(lines[1].split(":")[0], "  worst at (0,), 2e+03 times its limit")
         self.assertEqual([line.split(":")[0] for line in lines[2:7]], [f"  at ({i},)" for i in range(5)])
-        self.assertEqual(lines[7:], ["  and 994 more"])
+        self.assertEqual(lines[7:9], ["  and 994 more", "  the worst at (0,), explained:"])
 
     def test_the_worst_is_the_farthest_outside_its_limit_relative_to_the_limit(self):
         cases = [
@@ -118,13 +135,13 @@ class ArrayAssertionsTest(unittest.TestCase):
         volts = pandas.Series([5.01, 4.97, 5.04, 5.0], index=["ch1", "ch2", "ch3", "ch4"])
         with self.assertRaises(AssertionError) as raised:
             assert_abs(volts, 5.0, 0.02)
-        self.assertEqual(str(raised.exception), "2 of 4 readings failed check_abs, shape (4,):\n"
-                         "  worst at 'ch3' (2,), 2 times its limit: value 5.04 is not within limit 0.02 of "
-                         "reference 5.0: deviation 0.040000000000000036\n"
-                         "  at 'ch2' (1,): value 4.97 is not within limit 0.02 of reference 5.0: "
-                         "deviation 0.03000000000000025\n"
-                         "  at 'ch3' (2,): value 5.04 is not within limit 0.02 of reference 5.0: "
-                         "deviation 0.040000000000000036")
+        self.assert_message(str(raised.exception), "2 of 4 readings failed check_abs, shape (4,):\n"
+                            "  worst at 'ch3' (2,), 2 times its limit: value 5.04 is not within limit 0.02 of "
+                            "reference 5.0: deviation 0.040000000000000036\n"
+                            "  at 'ch2' (1,): value 4.97 is not within limit 0.02 of reference 5.0: "
+                            "deviation 0.03000000000000025\n"
+                            "  at 'ch3' (2,): value 5.04 is not within limit 0.02 of reference 5.0: "
+                            "deviation 0.040000000000000036", "'ch3' (2,)", check_abs(5.04, 5.0, 0.02))
         frame = pandas.DataFrame({"volts": [5.0, 6.0], "nominal": [5.0, 5.0]},
                                  index=pandas.to_datetime(["2024-05-01", "2024-05-02"]))
         cases = [

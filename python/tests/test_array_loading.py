@@ -153,11 +153,52 @@ class FreshInterpreterTest(unittest.TestCase):
             import tavrel8_math
             assert tavrel8_math.check_abs(5.01, 5.0, 0.05) and not tavrel8_math.check_percent(10, 5, 6.56, 15)
             tavrel8_math.assert_abs(1.0, 1.0, 0.0)
-            assert tavrel8_math.pass_window_abs(1.0, 0.5)
+            tavrel8_math.assert_percent(10, 5, 5.1, 1.5, texts=False)
+            repr(tavrel8_math.check_abs(99.0, 5.0, 0.05))  # the window is not part of a result until asked for
             assert "numpy" not in sys.modules, "numpy was imported"
             assert tavrel8_math._native._loaded_companion is None
         """, {_loader.ENVIRONMENT_VARIABLE: LIBRARY, _loader.COMPANION_ENVIRONMENT_VARIABLE: "/no/such/companion"})
         self.assertEqual(completed.returncode, 0, completed.stderr)
+
+    def test_single_results_have_their_window_margin_and_explanation_without_numpy(self):
+        # The companion, beside the library, loads without numpy.
+        completed = self.run_python("""
+            import sys
+            sys.modules["numpy"] = None
+            import tavrel8_math
+            from tavrel8_math import _native
+            result = tavrel8_math.check_abs(5.01, 5.0, 0.05)
+            assert _native._loaded_companion is None
+            print(result.window, result.margin, tavrel8_math.check_percent(10, 5, 5.16, 1.5).window)
+            print(tavrel8_math.pass_window_abs(1.0, 0.5), tavrel8_math.pass_window_percent(10, 5, 1.55))
+            if _native.companion().absolute_explanation is not None:
+                text = result.explain()
+                assert isinstance(text, str) and text.endswith("\\n"), repr(text)
+        """, {_loader.ENVIRONMENT_VARIABLE: LIBRARY})
+        self.assertEqual(completed.returncode, 0, completed.stderr)
+        self.assertEqual(completed.stdout.splitlines(), [
+            "(4.9499995000000006, 5.0500004999999994) 0.04000049999999966 (4.845000000000001, 5.154999999999999)",
+            "(0.49999995, 1.5000004999999998) (4.835000000000001, 5.164999999999999)"])
+
+    def test_without_the_companion_a_failing_assertion_still_fails_and_says_why_the_bounds_are_missing(self):
+        completed = self.run_python("""
+            import tavrel8_math
+            for assertion, arguments in [(tavrel8_math.assert_abs, (99.0, 5.0, 0.05)),
+                                         (tavrel8_math.assert_percent, (10, 5, 6.56, 15))]:
+                try:
+                    assertion(*arguments)
+                except AssertionError as error:
+                    print(error)
+        """, {_loader.ENVIRONMENT_VARIABLE: LIBRARY, _loader.COMPANION_ENVIRONMENT_VARIABLE: "/no/such/companion"})
+        self.assertEqual(completed.returncode, 0, completed.stderr)
+        lines = completed.stdout.splitlines()
+        self.assertEqual(len(lines), 2, completed.stdout)
+        for line, beginning in zip(lines, ["value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0; ",
+                                           "value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: "]):
+            self.assertTrue(line.startswith(beginning), line)
+            self.assertIn("; the applied bounds are unknown: a pass window needs the companion library "
+                          f"tavrel8_math_arrays; tried {_loader.COMPANION_ENVIRONMENT_VARIABLE}: /no/such/companion (",
+                          line)
 
     def test_without_numpy_the_module_imports_and_an_array_says_numpy_is_needed(self):
         completed = self.run_python("""

@@ -15,7 +15,7 @@ from decimal import Decimal
 from fractions import Fraction
 
 import tavrel8_math
-from tavrel8_math import _assertions, _checks, _pass_window, check_abs, check_percent
+from tavrel8_math import _assertions, _checks, _windows, check_abs, check_percent
 
 from needed_packages import optional
 
@@ -217,7 +217,7 @@ class ArgumentsTest(unittest.TestCase):
 
 class PackageTest(unittest.TestCase):
     def test_docstring_examples(self):
-        for module in [tavrel8_math, _checks, _assertions, _pass_window]:
+        for module in [tavrel8_math, _checks, _assertions, _windows]:
             with self.subTest(module=module.__name__):
                 failures, _ = doctest.testmod(module, verbose=False)
                 self.assertEqual(failures, 0)

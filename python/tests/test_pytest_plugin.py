@@ -65,9 +65,7 @@ def run(pytester, *arguments):
 
 
 def bounds(result):
-    """The record's fields of result's window and margin (none from a module whose results have no window)."""
-    if not hasattr(result, "window"):
-        return {}
+    """The record's fields of result's window and margin."""
     low, high = (None, None) if result.window is None else result.window
     return {"low": low, "high": high, "margin": None if result.window is None else result.margin}
 
@@ -109,10 +107,8 @@ def test_junit_xml_of_both_families(pytester):
 
 
 def _findings_end(result):
-    """What a measurement's line ends with after what the check found: the window and margin, where results have them."""
+    """What a measurement's line ends with after what the check found: the window and margin."""
     fields = bounds(result)
-    if not fields:
-        return ""
     if fields["low"] is None:
         return ", no value passes"
     return f", passes for {fields['low']!r} ≤ value ≤ {fields['high']!r}, margin {fields['margin']!r}"

@@ -144,7 +144,8 @@ class ArgumentsTest(unittest.TestCase):
         status, out, err = run(("--help",))
         self.assertEqual((status, err), (0, ""))
         for word in ["abs VALUE REFERENCE LIMIT", "percent SCALE REFERENCE VALUE LIMIT", "window abs REFERENCE LIMIT",
-                     "window percent SCALE REFERENCE LIMIT", "batch [OPTION]... [FILE]"]:
+                     "window percent SCALE REFERENCE LIMIT", "explain abs VALUE REFERENCE LIMIT",
+                     "explain percent SCALE REFERENCE VALUE LIMIT", "batch [OPTION]... [FILE]"]:
             self.assertIn(word, out)
         self.assertEqual(run(("-h",)), (0, out, ""))
         self.assertEqual(run(("--version",)), (0, f"tavrel8-check (tavrel8_math) {VERSION}\n", ""))
@@ -156,6 +157,9 @@ class ArgumentsTest(unittest.TestCase):
             (("percent", "-h"), ["Usage: tavrel8-check percent [--] SCALE REFERENCE VALUE LIMIT"]),
             (("window", "--help"), ["window abs [--] REFERENCE LIMIT", "window percent [--] SCALE REFERENCE LIMIT"]),
             (("window", "percent", "-h"), ["Usage: tavrel8-check window "]),
+            (("explain", "--help"), ["explain abs [--] VALUE REFERENCE LIMIT",
+                                     "$ tavrel8-check explain abs 4.9499995 5 0.05",
+                                     "$ tavrel8-check explain percent 10 5 5.16 1.5"]),
             (("batch", "--help"), ["Usage: tavrel8-check batch [OPTION]... [FILE]", "limit_text", "--format",
                                    "--junit FILE", "--failures-only", "--quiet"]),
         ]
@@ -241,6 +245,8 @@ class ArgumentsTest(unittest.TestCase):
             ("percent", "10", "5", "5.1", "1.5"),
             ("window", "abs", "1", "1"),
             ("window", "abs", "1", "-1"),
+            ("explain", "abs", "4.9499995", "5", "0.05"),
+            ("explain", "percent", "10", "5", "5.1", "1.5"),
             ("--help",),
             ("--version",),
             ("abs", "--help"),
@@ -340,6 +346,90 @@ class WindowTest(unittest.TestCase):
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
                 status, out, err = self.window(*arguments)
+                self.assertEqual((status, out), (2, ""))
+                self.assertIn(message, err)
+
+
+class ExplainTest(unittest.TestCase):
+    def explain(self, *arguments):
+        return run(("explain",) + arguments)
+
+    def test_the_explanation_states_the_checks_own_figures(self):
+        status, out, err = self.explain("abs", "4.9499995", "5", "0.05")
+        self.assertEqual((status, err), (1, ""))
+        self.assertEqual(out.splitlines(), [
+            "absolute check of value 4.9499995 against reference 5, limit 0.05",
+            "value rounded to seven significant digits (exact ties go to even): 4.949999",
+            "reference rounded to seven significant digits: 5",
+            "difference |4.949999 − 5| = 0.05000099999999996",
+            "limit widened by 1.000000001: 0.05 × 1.000000001 = 0.05000000005000001",
+            "0.05000099999999996 > 0.05000000005000001: FAIL",
+            "pass window: 4.9499995000000006 ≤ value ≤ 5.0500004999999994",
+            "margin: -8.881784197001252e-16, outside the window, below its low edge",
+        ])
+        status, out, err = self.explain("percent", "10", "5", "5.16", "1.5")
+        self.assertEqual((status, err), (1, ""))
+        self.assertIn("\nlimit rounded to two significant digits: 15 units of 0.1 % (the first decimal)\n"
+                      "deviation rounded half up at that place: 16 units\n16 > 15: FAIL\n", out)
+
+    def test_figures_agree_with_the_check_and_window_commands(self):
+        """The deviation, texts, verdict and window the explanation states are those the other commands print."""
+        cases = [
+            ("abs", "1.23456789", "1.2345", "0.0001"),
+            ("abs", "1.1", "1", "0.1"),
+            ("abs", "-1", "-1.5", "1"),
+            ("abs", "1", "2", "-1"),
+            ("percent", "10", "5", "5.1", "1.5"),
+            ("percent", "1", "0", "0.1049", "0.0015"),
+            ("percent", "100", "0", "1.2e-6", "1.5e-5"),
+            ("percent", "0", "1", "2", "1"),
+        ]
+        for arguments in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.explain(*arguments)
+                self.assertEqual(err, "")
+                check_status, check_out, _ = run(arguments)
+                self.assertEqual(status, check_status)
+                self.assertTrue(out.endswith("\n"))
+                verdict = check_out.split()[0]
+                self.assertRegex(out, rf"\n[^\n]*: {verdict}\n")
+                if arguments[0] == "abs":
+                    deviation = float(re.search(r"deviation=(\S+)", check_out).group(1))
+                    self.assertEqual(float(re.search(r"\| = (\S+)\n", out).group(1)), deviation)
+                    window_arguments = ("abs",) + arguments[2:]
+                else:
+                    for text in re.findall(r'"[^"]*"', check_out):
+                        self.assertIn(text, out)
+                    window_arguments = ("percent",) + arguments[1:3] + arguments[4:]
+                _, window_out, _ = run(("window",) + window_arguments)
+                window = re.search(r"\npass window: (\S+) ≤ value ≤ (\S+)\n", out)
+                if window_out == "none\n":
+                    self.assertIn("\npass window: none", out)
+                else:
+                    low, high = re.fullmatch(r"low=(\S+) high=(\S+)\n", window_out).groups()
+                    self.assertEqual(window.groups(), (low, high))
+
+    def test_the_helps_examples_are_what_the_command_prints(self):
+        _, help_text, _ = self.explain("--help")
+        examples = re.findall(r"\n  \$ tavrel8-check (explain [^\n]*)\n((?:  [^\n]*\n)*)", help_text)
+        self.assertEqual([command.split()[1] for command, _ in examples], ["abs", "percent"])
+        for example in examples:
+            with self.subTest(example=example[0]):
+                _, out, _ = run(example[0].split())
+                self.assertEqual(out, "".join(line[2:] + "\n" for line in example[1].splitlines()))
+
+    def test_usage_and_number_errors(self):
+        cases = [
+            ((), "explain takes abs VALUE REFERENCE LIMIT or percent SCALE REFERENCE VALUE LIMIT"),
+            (("abs", "1", "2"), "explain abs takes VALUE REFERENCE LIMIT"),
+            (("percent", "10", "5", "5.1"), "explain percent takes SCALE REFERENCE VALUE LIMIT"),
+            (("relative", "1", "1", "1"), "explain: unknown check 'relative'; the checks are abs and percent"),
+            (("abs", "x", "1", "1"), "VALUE 'x' is not a number"),
+            (("percent", "10", "5", "5.1", ""), "LIMIT is missing"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                status, out, err = self.explain(*arguments)
                 self.assertEqual((status, out), (2, ""))
                 self.assertIn(message, err)
 

@@ -72,11 +72,14 @@ def test_pytest_reports_a_failed_check_with_its_result(pytester):
     outcome.stdout.fnmatch_lines([
         "*assert PercentResult(passed=False, scale=10.0, reference=5.0, value=6.56, limit=15.0, "
         "limit_text='    15', deviation_text='     16', percentage=15.599999999999998)",
-        "*AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0",
+        "*AssertionError: value 99.0 is not within limit 0.05 of reference 5.0: deviation 94.0; "
+        "passes for 4.9499995000000006 ≤ value ≤ 5.0500004999999994, margin -93.9499995",
         "*assert AbsArrayResult(shape=(3,), passed=2, failed=1, failing: at (1,) value=99.0 deviation=94.0)",
         "*AssertionError: 1 of 2 readings failed check_percent, shape (2,):",
         "*at (1,): value 6.56 is not within limit 15.0% of scale 10.0 of reference 5.0: deviation_text '     16', "
         "limit_text '    15' (percentage 15.599999999999998)",
+        "*the worst at (1,), explained:",
+        "*percentage check of value 6.56 against reference 5, scale 10, limit 15 %",
         # pytest shortens a long repr in its middle: the counts and the worst stay.
         "*assert AbsArrayResult(shape=(8,), passed=0, failed=8, worst: at 'ch7' (7,) value=12.1 *...* and 3 more)",
     ])

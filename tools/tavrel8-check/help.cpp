@@ -7,6 +7,8 @@ const char kGeneralHelp[] =
        tavrel8-check percent SCALE REFERENCE VALUE LIMIT
        tavrel8-check window abs REFERENCE LIMIT
        tavrel8-check window percent SCALE REFERENCE LIMIT
+       tavrel8-check explain abs VALUE REFERENCE LIMIT
+       tavrel8-check explain percent SCALE REFERENCE VALUE LIMIT
        tavrel8-check batch [OPTION]... [FILE]
        tavrel8-check COMMAND --help
        tavrel8-check --help | --version
@@ -24,6 +26,9 @@ Checks measured values against their limits with the tavrel8_math library.
   window   Which values pass the check of REFERENCE, LIMIT (and SCALE)?
            Prints the lowest and the highest of them:
              low=1.2343995 high=1.2346005
+  explain  Why did the check pass or fail? Prints its decision step by step:
+           the rounded values, the counts compared, the texts' forms, the
+           window of values that pass and how far the value is from its edge.
   batch    Checks every record of a CSV file and writes it with its results.
 
 Numbers are decimal (1.5, -2e-3, +7) or inf, infinity, nan and nan(...) in
@@ -122,6 +127,51 @@ Options:
   --          end the options
 
 Exit status: 0 a window was found, 1 none, 2 a usage or number error, or
+output that could not be written.
+)";
+
+const char kExplainHelp[] =
+    R"(Usage: tavrel8-check explain abs [--] VALUE REFERENCE LIMIT
+       tavrel8-check explain percent [--] SCALE REFERENCE VALUE LIMIT
+
+Why did 'tavrel8-check abs' (or 'percent') pass or fail? Prints the check's
+decision step by step, every number as the shortest text that reads back as
+the same double, each taken from the library's own check:
+
+  $ tavrel8-check explain abs 4.9499995 5 0.05
+  absolute check of value 4.9499995 against reference 5, limit 0.05
+  value rounded to seven significant digits (exact ties go to even): 4.949999
+  reference rounded to seven significant digits: 5
+  difference |4.949999 − 5| = 0.05000099999999996
+  limit widened by 1.000000001: 0.05 × 1.000000001 = 0.05000000005000001
+  0.05000099999999996 > 0.05000000005000001: FAIL
+  pass window: 4.9499995000000006 ≤ value ≤ 5.0500004999999994
+  margin: -8.881784197001252e-16, outside the window, below its low edge
+
+  $ tavrel8-check explain percent 10 5 5.16 1.5
+  percentage check of value 5.16 against reference 5, scale 10, limit 1.5 %
+  percentage (5.16 − 5) × 100 / 10 = 1.6000000000000014 %
+  limit rounded to two significant digits: 15 units of 0.1 % (the first decimal)
+  deviation rounded half up at that place: 16 units
+  16 > 15: FAIL
+  limit text "   1.5": fixed, ending at the limit's place
+  deviation text "    1.6": fixed, at the limit's place
+  pass window: 4.845000000000001 ≤ value ≤ 5.154999999999999
+  margin: -0.005000000000000782, outside the window, above its high edge
+
+Where a text does not show a count (an exponential or overflow form, a
+deviation reduced from 100 units or more), the explanation says what the
+text shows and gives the check's verdict. The margin is how far the value may
+move toward the nearer edge of the window before the verdict changes;
+negative, how far outside the window it is.
+
+Numbers are read as for abs and percent; negative numbers need no '--'.
+
+Options:
+  -h, --help  print this help
+  --          end the options
+
+Exit status: 0 the check passed, 1 it failed, 2 a usage or number error, or
 output that could not be written.
 )";
 

@@ -10,6 +10,7 @@ extern const char kGeneralHelp[];
 extern const char kAbsoluteHelp[];
 extern const char kPercentageHelp[];
 extern const char kWindowHelp[];
+extern const char kExplainHelp[];
 extern const char kBatchHelp[];
 
 }  // namespace tavrel8_check

@@ -1,5 +1,6 @@
 // tavrel8-check: the library's two checks from a shell, one at a time, the
-// window of values that pass one, or a CSV file of them.
+// window of values that pass one, why one passed or failed, or a CSV file of
+// them.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "batch_command.h"
 #include "checks.h"
 #include "command_line.h"
+#include "explanation.h"
+#include "explanation_text.h"
 #include "help.h"
 #include "messages.h"
 #include "numbers.h"
@@ -125,15 +128,55 @@ int runWindow(Streams &streams, const CommandWords &words) {
                     "window: unknown check " + quotedInput(check) + "; the checks are abs and percent");
 }
 
-// abs, percent and window take no option but their help and "--".
+// The explanation, written into one buffer that holds the longest (the
+// companion's capacity, which a test holds it to).
+template <typename Explanation>
+int printExplanation(Streams &streams, const Explanation &explanation) {
+  char text[tavrel8_explain::kExplanationCapacity];
+  tavrel8_explain::TextWriter writer(text, sizeof text);
+  tavrel8_explain::writeExplanation(explanation, writer);
+  streams.out.write(text);
+  return explanation.exceeds ? kExitFail : kExitPass;
+}
+
+int runExplain(Streams &streams, const CommandWords &words) {
+  const std::vector<std::string_view> &operands = words.operands;
+  if (operands.empty()) {
+    return usageError(streams, "explain",
+                      "explain takes abs VALUE REFERENCE LIMIT or percent SCALE REFERENCE VALUE LIMIT");
+  }
+  const std::string_view check = operands[0];
+  const std::string_view *numberTexts = operands.data() + 1;
+  const std::size_t numberCount = operands.size() - 1;
+  if (check == "abs") {
+    static const char *const kNames[] = {"VALUE", "REFERENCE", "LIMIT"};
+    double numbers[3];
+    if (numberCount != 3) return usageError(streams, "explain", "explain abs takes VALUE REFERENCE LIMIT");
+    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
+    return printExplanation(streams, tavrel8_explain::explainAbsolute(numbers[0], numbers[1], numbers[2]));
+  }
+  if (check == "percent") {
+    static const char *const kNames[] = {"SCALE", "REFERENCE", "VALUE", "LIMIT"};
+    double numbers[4];
+    if (numberCount != 4) return usageError(streams, "explain", "explain percent takes SCALE REFERENCE VALUE LIMIT");
+    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
+    return printExplanation(streams,
+                            tavrel8_explain::explainPercentage(numbers[0], numbers[1], numbers[2], numbers[3]));
+  }
+  return usageError(streams, "explain",
+                    "explain: unknown check " + quotedInput(check) + "; the checks are abs and percent");
+}
+
+// abs, percent, window and explain take no option but their help and "--".
 const Command kCommands[] = {
     {"abs", kAbsoluteHelp, nullptr, 0, runAbsolute},
     {"percent", kPercentageHelp, nullptr, 0, runPercentage},
     {"window", kWindowHelp, nullptr, 0, runWindow},
+    {"explain", kExplainHelp, nullptr, 0, runExplain},
 };
 
 int dispatch(Streams &streams, int argc, char **argv) {
-  if (argc < 2) return usageError(streams, {}, "a command is missing: abs, percent, window or batch");
+  if (argc < 2) return usageError(streams, {}, "a command is missing: abs, percent, window, explain or batch");
   const std::string_view command = argv[1];
   const int count = argc - 2;
   char **arguments = argv + 2;

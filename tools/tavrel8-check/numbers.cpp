@@ -14,6 +14,7 @@
 #include "ieee_double.h"
 #include "out_of_line.h"
 #include "seventeen_digits.h"
+#include "shortest_number.h"
 
 namespace tavrel8_check {
 
@@ -140,9 +141,8 @@ std::string_view formatRoundTrip(double value, char (&buffer)[kRoundTripCapacity
 }
 
 std::string_view formatShortest(double value, char (&buffer)[kRoundTripCapacity]) {
-  if (value != value) return "nan";
-  const std::to_chars_result result = std::to_chars(buffer, buffer + kRoundTripCapacity, value);
-  return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+  static_assert(kRoundTripCapacity >= tavrel8_explain::kShortestNumberCapacity, "room for the shortest text");
+  return tavrel8_explain::writeShortestNumber(value, buffer);
 }
 
 }  // namespace tavrel8_check
