@@ -11,6 +11,7 @@ through -p.
 import importlib.metadata
 import json
 import os
+import re
 import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -262,3 +263,24 @@ def test_outside_pytest_the_module_imports_no_pytest_and_records_nothing():
                                "print('pytest' in sys.modules, _checks.recorder)"],
         capture_output=True, text=True, timeout=60, check=True)
     assert completed.stdout == "False None\n"
+
+
+def test_the_readme_shows_what_the_plugin_writes(pytester):
+    readme = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "README.md")
+    if not os.path.exists(readme):
+        return  # no source tree around the tests
+    with open(readme, encoding="utf-8") as file:
+        section = re.search(r"^### In pytest's reports\n(.*?)^### ", file.read(), re.MULTILINE | re.DOTALL).group(1)
+    blocks = dict(re.findall(r"^```(\w+)\n(.*?)^```\n", section, re.MULTILINE | re.DOTALL))
+    pytester.makepyfile(test_supply="import numpy\nfrom tavrel8_math import assert_abs, check_abs, check_percent\n\n"
+                        + blocks["python"])
+    outcome = run(pytester, "--tavrel8-record", "measurements.jsonl")
+    outcome.assert_outcomes(failed=2)
+    title, *summary = blocks["text"].splitlines()  # the title's rule is as wide as the terminal
+    start = outcome.outlines.index(summary[0])
+    assert outcome.outlines[start - 1].strip("= ") == title.strip("= ")
+    assert outcome.outlines[start:start + len(summary)] == summary
+    with open(pytester.path / "measurements.jsonl", encoding="utf-8") as record:
+        lines = record.read().splitlines()
+    shown = blocks["json"].splitlines()
+    assert [line for line in lines if line in shown] == shown
