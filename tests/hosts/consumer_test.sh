@@ -129,6 +129,12 @@ print(status, list(passed), repr(deviation[0]))' "$arrays") || fail "the install
 check_python_in_zip() {  # check_python_in_zip ROOT: the module's path to the DLL resolves inside the tree
   package=$1/python/tavrel8_math
   [ -f "$package/_installed_library.py" ] || fail "the .zip's Python module has no _installed_library.py"
+  # The metadata beside the package, by which pytest finds the module's plugin.
+  plugin=$(PYTHONPATH="$1/python" "$PYTHON" -c '
+import importlib.metadata
+print(*(entry.value for entry in importlib.metadata.entry_points(group="pytest11") if entry.name == "tavrel8_math"))
+') || fail "the .zip's Python metadata cannot be read"
+  [ "$plugin" = tavrel8_math.pytest_plugin ] || fail "the .zip's Python module has no pytest plugin entry point"
   # The host's Python, with the module's own reasoning, as Windows would resolve it.
   resolved=$(PYTHONPATH="$1/python" "$PYTHON" -c '
 import sys
