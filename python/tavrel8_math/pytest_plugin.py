@@ -21,12 +21,11 @@ check's name argument. The measurements go
 This module imports pytest; the package itself never imports it.
 """
 
-import os
 from typing import Any, Generator, List
 
 import pytest
 
-from . import _recording
+from . import _measurements, _recording
 
 # Where the plugin's state is kept in a run's config.
 _RECORDER = pytest.StashKey[_recording.Recorder]()
@@ -56,7 +55,8 @@ def pytest_sessionstart(session: pytest.Session) -> None:
     if path is None:
         return
     try:
-        record_file = open(os.path.abspath(path), "w", encoding="utf-8", newline="\n")  # pylint: disable=consider-using-with
+        # Open for the run, and closed at its end.
+        record_file = open(path, "w", encoding="utf-8", newline="\n")  # pylint: disable=consider-using-with
     except OSError as error:
         raise pytest.UsageError(f"--tavrel8-record: cannot write {path}: {error.strerror}") from None
     session.config.stash[_RECORDER] = _recording.Recorder(record_file)
@@ -106,21 +106,22 @@ def _properties_allowed(config: pytest.Config) -> bool:
 
 
 def _properties(test: _recording.TestMeasurements) -> List[Any]:
-    properties = [(_name(measurement), f"{_recording.verdict(measurement.passed)} {_recording.describe(measurement)}")
+    properties = [(_name(measurement),
+                   f"{_measurements.verdict(measurement.passed)} {_measurements.describe(measurement)}")
                   for measurement in test.failed + test.passed_kept]
     if test.passed_not_kept:
         properties.append((_NOT_LISTED, str(test.passed_not_kept)))
     return properties
 
 
-def _name(measurement: _recording.Measurement) -> str:
+def _name(measurement: _measurements.Measurement) -> str:
     return measurement.check if measurement.name is None else measurement.name
 
 
-def _line(measurement: _recording.Measurement) -> str:
+def _line(measurement: _measurements.Measurement) -> str:
     """A failed measurement in a report that names its test already."""
-    return f"{measurement.name}: {_recording.describe(measurement)}" if measurement.name is not None else \
-        _recording.describe(measurement)
+    line = _measurements.describe(measurement)
+    return line if measurement.name is None else f"{measurement.name}: {line}"
 
 
 def pytest_terminal_summary(terminalreporter: Any, config: pytest.Config) -> None:
@@ -129,7 +130,7 @@ def pytest_terminal_summary(terminalreporter: Any, config: pytest.Config) -> Non
         terminalreporter.write_sep("=", _SECTION)
         for measurement in recorder.failed_listed:
             named = "" if measurement.name is None else f" {measurement.name!r}"
-            terminalreporter.write_line(f"FAILED {measurement.test}{named} - {_recording.describe(measurement)}")
+            terminalreporter.write_line(f"FAILED {measurement.test}{named} - {_measurements.describe(measurement)}")
         if recorder.failed_count > len(recorder.failed_listed):
             terminalreporter.write_line(f"and {recorder.failed_count - len(recorder.failed_listed)} more")
         tests = recorder.failed_tests

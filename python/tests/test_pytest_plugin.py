@@ -1,4 +1,4 @@
-"""The pytest plugin, as pytest runs it: test files run by pytester in their own pytest process, their reports read back.
+"""The pytest plugin as pytest runs it: test files run by pytester in pytest processes of their own, reports read back.
 
 Run under pytest (a CTest of its own, and the wheel's test). Where the
 package is installed with its entry point, pytest loads the plugin by
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from tavrel8_math import _recording, check_abs, check_percent
+from tavrel8_math import _measurements, _recording, check_abs, check_percent
 
 pytest_plugins = ["pytester"]
 
@@ -176,7 +176,7 @@ def test_the_record_has_every_measurement_as_a_json_line(pytester):
 
 
 def _words(fields):
-    return {name: _recording._number(number) for name, number in fields.items()}  # pylint: disable=protected-access
+    return {name: _measurements._number(number) for name, number in fields.items()}  # pylint: disable=protected-access
 
 
 def test_many_checks_keep_the_failed_and_a_bounded_sample_of_the_passed(pytester):
