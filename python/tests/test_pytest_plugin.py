@@ -215,6 +215,30 @@ def test_many_checks_keep_the_failed_and_a_bounded_sample_of_the_passed(pytester
     assert sorted(verdicts) == ["FAIL"] * failures + ["PASS"] * checks
 
 
+def test_each_report_of_a_test_lists_the_failures_made_since_the_one_before(pytester):
+    pytester.makepyfile(test_fixture="""
+        import pytest
+        from tavrel8_math import assert_abs, check_abs
+
+        @pytest.fixture
+        def supply():
+            check_abs(99.0, 5.0, 0.05, name="at setup")
+            yield
+            assert_abs(98.0, 5.0, 0.05, name="at teardown")
+
+        def test_call(supply):
+            assert_abs(97.0, 5.0, 0.05, name="in the call")
+    """)
+    report = pytester.path / "report.xml"
+    run(pytester, f"--junitxml={report}").assert_outcomes(failed=1, errors=1)
+    texts = {element.tag: element.text for element in ElementTree.parse(report).iter() if element.tag in
+             ("failure", "error")}
+    section = "tavrel8_math: failed measurements"
+    listed = {tag: [line.split(":")[0] for line in text.split(section)[1].splitlines()[1:]]
+              for tag, text in texts.items()}
+    assert listed == {"failure": ["at setup", "in the call"], "error": ["at teardown"]}
+
+
 def test_a_record_that_cannot_be_written_fails_the_run(pytester):
     pytester.makepyfile(test_passing=PASSING)
     outcome = run(pytester, "--tavrel8-record", str(pytester.path / "missing" / "record.jsonl"))
