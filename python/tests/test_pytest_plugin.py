@@ -239,6 +239,14 @@ def test_each_report_of_a_test_lists_the_failures_made_since_the_one_before(pyte
     assert listed == {"failure": ["at setup", "in the call"], "error": ["at teardown"]}
 
 
+def test_without_numpy_the_scalar_checks_are_recorded(pytester):
+    pytester.makeconftest("import sys\nsys.modules['numpy'] = None  # as if numpy were not installed")
+    pytester.makepyfile(test_passing=PASSING)
+    run(pytester, "--tavrel8-record", "record.jsonl").assert_outcomes(passed=2)
+    with open(pytester.path / "record.jsonl", encoding="utf-8") as record:
+        assert [json.loads(line)["name"] for line in record] == ["rail 5V", None]
+
+
 def test_a_record_that_cannot_be_written_fails_the_run(pytester):
     pytester.makepyfile(test_passing=PASSING)
     outcome = run(pytester, "--tavrel8-record", str(pytester.path / "missing" / "record.jsonl"))
