@@ -24,8 +24,8 @@ _TextBuffer = ctypes.c_char * _TEXT_CAPACITY
 _PERCENT = 100.0
 
 # The recorder of the measurements while a test runs under the pytest plugin
-# (a _recording.Recorder, which sets it); None elsewhere, where recording
-# costs a check this one test of it.
+# (a _recording.Recorder, which sets it); None elsewhere, where testing it
+# is all that recording costs a check.
 recorder: Any = None
 
 
