@@ -114,7 +114,9 @@ endif()
 # The module into the Python folder chosen for the install's prefix
 # (cmake/Tavrel8PythonFolder.cmake), which install code later in this
 # script also puts things into.
-tavrel8_install_into_python_folder("${PROJECT_SOURCE_DIR}/python/tavrel8_math")
+# Beside it, its metadata: pytest loads the plugin by its entry point.
+include(Tavrel8PythonDistInfo)
+tavrel8_install_into_python_folder("${PROJECT_SOURCE_DIR}/python/tavrel8_math" "${TAVREL8_PYTHON_DIST_INFO_DIR}")
 # The module finds the library installed with it by the path from its
 # package's folder, written at install time (Tavrel8PythonLibraryPath.cmake).
 # The library is the file the loader asks for: the DLL in the program folder

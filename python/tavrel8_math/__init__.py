@@ -34,6 +34,12 @@ return an AbsArrayResult or PercentArrayResult of numpy arrays, true when
 every reading passed; the companion library tavrel8_math_arrays, beside the
 library, runs the readings in native code. numpy is needed for arrays only.
 
+Under pytest, the package's plugin (tavrel8_math.pytest_plugin, loaded by
+pytest where the package is installed) puts every check a test makes into
+pytest's reports: the JUnit XML, a summary of the failed ones and, with
+--tavrel8-record FILE, a JSON line each; the checks' and assertions' name
+argument names the measurement.
+
 The library is loaded at the first check, from the first of these places
 that has it:
 

@@ -60,7 +60,12 @@ def _worst_explained(result: Union[AbsArrayResult, PercentArrayResult]) -> List[
     return [f"  the worst at {where}, explained:"] + ["    " + line for line in explanation.splitlines()]
 
 
-def assert_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
+def _named(name: Any, message: str) -> str:
+    """The assertion message of the measurement named name (or of an unnamed one): "supply voltage: value ..."."""
+    return message if name is None else f"{name}: {message}"
+
+
+def assert_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Union[AbsResult, AbsArrayResult]:
     """check_abs's result if it passed, else AssertionError with the numbers, the applied bounds and the margin.
 
     The message tells the value, reference, limit and deviation, then the
@@ -79,21 +84,23 @@ passes for 4.9499995000000006 ≤ value ≤ 5.0500004999999994, margin -93.94999
     farthest outside its limit, relative to the limit) and the first five,
     each with its position (and its label, for a pandas Series), then the
     worst reading's explanation (as its single result's explain() gives
-    it); or that no reading was checked.
+    it); or that no reading was checked. name names the measurement, as for
+    check_abs, and begins the message.
     """
     __tracebackhide__ = True  # pytest shows the caller's line, not this one
-    result = check_abs(value, reference, limit)
+    result = check_abs(value, reference, limit, name=name)
     if not result:
         if isinstance(result, AbsArrayResult):
-            raise AssertionError(_array_message(result, "check_abs", ["value", "reference", "limit", "deviation"],
-                                                _abs_failure))
-        raise AssertionError(_abs_failure(result.value, result.reference, result.limit, result.deviation)
-                             + _applied_bounds(result))
+            raise AssertionError(_named(name, _array_message(result, "check_abs",
+                                                             ["value", "reference", "limit", "deviation"],
+                                                             _abs_failure)))
+        raise AssertionError(_named(name, _abs_failure(result.value, result.reference, result.limit,
+                                                       result.deviation) + _applied_bounds(result)))
     return result
 
 
-def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
-                   texts: bool = True) -> Union[PercentResult, PercentArrayResult]:
+def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
+                   name: Any = None) -> Union[PercentResult, PercentArrayResult]:
     """check_percent's result if it passed, else AssertionError with the inputs, both texts, the bounds and the margin.
 
     >>> assert_percent(10, 5, 6.56, 15)
@@ -104,17 +111,17 @@ limit_text '    15' (percentage 15.599999999999998); passes for 3.45 ≤ value �
 
     For arrays, as assert_abs: every reading must pass, and there must be one.
     texts=False checks without texts, as check_percent does; the message
-    then gives the percentage alone.
+    then gives the percentage alone. name as for assert_abs.
     """
     __tracebackhide__ = True
-    result = check_percent(scale, reference, value, limit, texts=texts)
+    result = check_percent(scale, reference, value, limit, texts=texts, name=name)
     if not result:
         if isinstance(result, PercentArrayResult):
-            raise AssertionError(_array_message(
+            raise AssertionError(_named(name, _array_message(
                 result, "check_percent",
                 ["scale", "reference", "value", "limit", "limit_text", "deviation_text", "percentage"],
-                _percent_failure))
-        raise AssertionError(_percent_failure(result.scale, result.reference, result.value, result.limit,
-                                              result.limit_text, result.deviation_text, result.percentage)
-                             + _applied_bounds(result))
+                _percent_failure)))
+        raise AssertionError(_named(name, _percent_failure(result.scale, result.reference, result.value,
+                                                           result.limit, result.limit_text, result.deviation_text,
+                                                           result.percentage) + _applied_bounds(result)))
     return result

@@ -23,6 +23,11 @@ _TextBuffer = ctypes.c_char * _TEXT_CAPACITY
 # The percentage's factor: hundredths of the scale.
 _PERCENT = 100.0
 
+# The recorder of the measurements while a test runs under the pytest plugin
+# (a _recording.Recorder, which sets it); None elsewhere, where testing it
+# is all that recording costs a check.
+recorder: Any = None
+
 
 def library_path() -> str:
     """The path or name the library was loaded from, loading it if need be."""
@@ -47,7 +52,7 @@ def _array_path(array: ArrayArgument) -> ModuleType:
     return _arrays
 
 
-def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArrayResult]:
+def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Union[AbsResult, AbsArrayResult]:
     """Is the absolute deviation of value from reference within limit?
 
     value and reference are each rounded to seven significant digits first,
@@ -67,6 +72,9 @@ def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArr
     Series); the arguments are broadcast against each other as numpy
     broadcasts, and the result is an AbsArrayResult of arrays of that shape,
     true when it holds at least one reading and every one passed.
+
+    name names the measurement in the reports of the pytest plugin
+    (tavrel8_math.pytest_plugin); it changes nothing else.
     """
     # Floats and ints, the usual arguments, are converted here rather than by
     # a call of as_double, which costs 0.06 µs an argument more (a call takes
@@ -77,18 +85,25 @@ def check_abs(value: Any, reference: Any, limit: Any) -> Union[AbsResult, AbsArr
                       else as_double("reference", reference))
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
     except ArrayArgument as array:
-        return _array_path(array).check_abs(value, reference, limit)
+        array_result = _array_path(array).check_abs(value, reference, limit)
+        if recorder is not None:
+            recorder.record(array_result, name)
+        return array_result
     except OverflowError:  # an int beyond the range of a double: as_double says which
         _name_the_overflow(("value", value), ("reference", reference), ("limit", limit))
         raise
+    # ctypes passes the double's address for the pointer argument itself,
+    # 0.06 µs sooner than a call of ctypes.byref (scripts/measure_python_scalars.py).
     deviation = ctypes.c_double()
-    exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_,
-                                                                     ctypes.byref(deviation))
-    return abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
+    exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_, deviation)
+    result = abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
-                  texts: bool = True) -> Union[PercentResult, PercentArrayResult]:
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
+                  name: Any = None) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
     The limit is rounded to two significant digits and the deviation
@@ -113,7 +128,8 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
 
     texts=False asks for the verdict and the percentage alone: the library
     writes no text, and limit_text and deviation_text are None. For arrays
-    it saves the two text arrays, 36 bytes a reading each.
+    it saves the two text arrays, 36 bytes a reading each. name names the
+    measurement, as for check_abs.
     """
     try:  # as in check_abs
         scale_ = scale if type(scale) is float else float(scale) if type(scale) is int else as_double("scale", scale)
@@ -122,7 +138,10 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
         value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
     except ArrayArgument as array:
-        return _array_path(array).check_percent(scale, reference, value, limit, texts=texts)
+        array_result = _array_path(array).check_percent(scale, reference, value, limit, texts=texts)
+        if recorder is not None:
+            recorder.record(array_result, name)
+        return array_result
     except OverflowError:
         _name_the_overflow(("scale", scale), ("reference", reference), ("value", value), ("limit", limit))
         raise
@@ -133,8 +152,14 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *,
     percentage_check = (_native.loaded_library or _native.library()).percentage
     if not texts:
         exceeds = percentage_check(scale_, reference_, value_, limit_, None, None)
-        return percent_result(exceeds == 0, scale_, reference_, value_, limit_, None, None, percentage)
-    limit_text, deviation_text = _TextBuffer(), _TextBuffer()
-    exceeds = percentage_check(scale_, reference_, value_, limit_, limit_text, deviation_text)
-    return percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode("ascii"),
-                          deviation_text.value.decode("ascii"), percentage)
+        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, None, None, percentage)
+    else:
+        limit_text, deviation_text = _TextBuffer(), _TextBuffer()
+        exceeds = percentage_check(scale_, reference_, value_, limit_, limit_text, deviation_text)
+        # The texts are ASCII, which decode's UTF-8 takes as it is, 0.007 µs a
+        # text sooner than naming the codec.
+        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
+                                deviation_text.value.decode(), percentage)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result

@@ -3,10 +3,11 @@
 import threading
 import tracemalloc
 import unittest
+from unittest import mock
 
 from needed_packages import optional
 
-from tavrel8_math import check_abs, check_percent
+from tavrel8_math import _checks, check_abs, check_percent
 
 numpy = optional("numpy")
 if numpy is not None:
@@ -81,6 +82,13 @@ class MemoryTest(unittest.TestCase):
     """The memory a check takes: its outputs, a float64 copy of an input that was not float64, and nothing per reading."""
 
     def peak(self, check, *arguments):
+        # The check alone: under pytest, the module's plugin records each
+        # check, and scans a failing array for its worst reading as a
+        # failed assertion's message does, in blocks of a bounded size.
+        with mock.patch.object(_checks, "recorder", None):
+            return self.traced_peak(check, *arguments)
+
+    def traced_peak(self, check, *arguments):
         tracemalloc.start()
         try:
             check(*arguments)

@@ -43,6 +43,19 @@ class AssertionsTest(unittest.TestCase):
                     fail()
                 self.assertEqual(str(raised.exception), message)
 
+    def test_a_named_measurement_begins_its_message(self):
+        cases = [
+            (lambda: assert_abs(99.0, 5.0, 0.05, name="supply"), "supply: value 99.0 is not within limit 0.05 "),
+            (lambda: assert_percent(10, 5, 6.56, 15, texts=False, name=("gain", 2)),  # any object, as its str
+             "('gain', 2): value 6.56 is not within limit 15.0% "),
+        ]
+        for fail, beginning in cases:
+            with self.subTest(beginning=beginning):
+                with self.assertRaises(AssertionError) as raised:
+                    fail()
+                self.assertTrue(str(raised.exception).startswith(beginning), str(raised.exception))
+        self.assertEqual(assert_abs(1.1, 1.0, 0.1, name="passes"), check_abs(1.1, 1.0, 0.1))
+
     def test_the_bounds_told_are_the_results_window_and_margin(self):
         cases = [(assert_abs, check_abs, (4.9499995, 5.0, 0.05)),  # just below the window
                  (assert_abs, check_abs, (-3e300, 1e300, 1e300)),

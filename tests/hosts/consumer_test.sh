@@ -32,10 +32,12 @@
 # the build has sanitizers (TAVREL8_SANITIZE), PYTHON the Python
 # interpreter and PYTHON_MODULE_DIR where the module is installed under a
 # fresh prefix; INSTALL_PYTHON is the Python the install chose the module's
-# folder for, empty when the build names the folder itself. The installed
-# module runs with no variable set: it finds the library by the path its
-# install wrote into it. The companion of the array checks lies beside the
-# library and loads on its own; in the Debian package it is the module's own.
+# folder for, empty when the build names the folder itself; and
+# DISTRIBUTION_PYTHON the distribution's Python, whose pytest runs the
+# installed pytest plugin's tests. The installed module runs with no
+# variable set: it finds the library by the path its install wrote into it.
+# The companion of the array checks lies beside the library and loads on its
+# own; in the Debian package it is the module's own.
 set -eu
 mode=$1
 source=$2
@@ -129,6 +131,17 @@ print(t.check_abs(1.23456789, 1.2345, 0.0001).passed, repr(t.check_percent(10, 5
   expected_python="$1/$libdir/libtavrel8_math.so.1
 True '    1.0'"
   [ "$actual" = "$expected_python" ] || fail "the installed Python module printed '$actual', not '$expected_python'"
+  with_pytest_plugin "$1"
+}
+
+with_pytest_plugin() {  # with_pytest_plugin PREFIX: pytest loads the installed plugin by its entry point
+  # The plugin's own tests, under the distribution's pytest, from the work
+  # folder, where only the installed package is to be found.
+  (cd "$work" && env -u TAVREL8_MATH_LIBRARY -u LD_LIBRARY_PATH PYTHONPATH="$1/$PYTHON_MODULE_DIR" \
+    PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_PLUGIN_INSTALLED=1 \
+    "$DISTRIBUTION_PYTHON" -m pytest -p no:cacheprovider -q --rootdir "$work" \
+    "$source/python/tests/test_pytest_plugin.py") >>"$work/pytest-plugin.log" 2>&1 ||
+    { cat "$work/pytest-plugin.log" >&2; fail "the installed pytest plugin failed its tests"; }
 }
 
 with_arrays_library() {  # with_arrays_library PREFIX: the installed companion loads alone and checks an array
@@ -152,6 +165,12 @@ print(status, list(passed), repr(deviation[0]))' "$arrays") || fail "the install
 check_python_in_zip() {  # check_python_in_zip ROOT: the module's path to the DLL resolves inside the tree
   package=$1/python/tavrel8_math
   [ -f "$package/_installed_library.py" ] || fail "the .zip's Python module has no _installed_library.py"
+  # The metadata beside the package, by which pytest finds the module's plugin.
+  plugin=$(PYTHONPATH="$1/python" "$PYTHON" -c '
+import importlib.metadata
+print(*(entry.value for entry in importlib.metadata.entry_points(group="pytest11") if entry.name == "tavrel8_math"))
+') || fail "the .zip's Python metadata cannot be read"
+  [ "$plugin" = tavrel8_math.pytest_plugin ] || fail "the .zip's Python module has no pytest plugin entry point"
   # The host's Python, with the module's own reasoning, as Windows would resolve it.
   resolved=$(PYTHONPATH="$1/python" "$PYTHON" -c '
 import sys
@@ -334,6 +353,11 @@ True '    1.0'
 [True, True, False] 6.800000000017903e-05
 $modules/libtavrel8_math_arrays.so.1"
   [ "$actual" = "$expected_python" ] || fail "the packaged Python module printed '$actual', not '$expected_python'"
+  # Debian's pytest loads the packaged plugin by its entry point.
+  (cd "$work" && env -i PATH=/usr/bin:/bin PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_PLUGIN_INSTALLED=1 \
+    /usr/bin/python3 -m pytest -p no:cacheprovider -q --rootdir "$work" \
+    "$source/python/tests/test_pytest_plugin.py") >>"$work/pytest-plugin.log" 2>&1 ||
+    { cat "$work/pytest-plugin.log" >&2; fail "the packaged pytest plugin failed its tests"; }
 }
 
 prefix_files=""

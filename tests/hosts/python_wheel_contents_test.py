@@ -9,6 +9,7 @@ them. TAVREL8_SOURCE_DIR names the source tree.
 """
 
 import base64
+import configparser
 import hashlib
 import os
 import re
@@ -89,9 +90,14 @@ class WheelTest(unittest.TestCase):
         modules = {f"tavrel8_math/{name}" for name in os.listdir(PACKAGE)
                    if name.endswith(".py") and name != "_installed_library.py"}
         expected = modules | {"tavrel8_math/py.typed"} | {f"tavrel8_math/{name}" for name in self.libraries} | {
-            f"{self.dist_info}/{name}" for name in ("METADATA", "WHEEL", "top_level.txt", "RECORD")}
+            f"{self.dist_info}/{name}" for name in ("METADATA", "WHEEL", "top_level.txt", "entry_points.txt", "RECORD")}
         with self.wheel() as wheel:
             self.assertEqual(set(wheel.namelist()), expected)
+            # pytest loads the plugin of an installed wheel by this entry point.
+            entry_points = configparser.ConfigParser()
+            entry_points.read_string(wheel.read(f"{self.dist_info}/entry_points.txt").decode("utf-8"))
+            self.assertEqual({group: dict(entry_points[group]) for group in entry_points.sections()},
+                             {"pytest11": {"tavrel8_math": "tavrel8_math.pytest_plugin"}})
             for name in self.libraries:
                 with self.subTest(library=name):
                     data = wheel.read(f"tavrel8_math/{name}")

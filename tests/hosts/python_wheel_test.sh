@@ -6,7 +6,9 @@
 # pytest, numpy, pandas, dask and distributed the venv sees), and runs there
 # the module's tests, the array tests among them (the Dask cluster's workers
 # too find the libraries in the installed package), and python_user_test.py
-# under pytest, with no variable telling the module where its libraries are.
+# under pytest, with no variable telling the module where its libraries are;
+# pytest loads the module's plugin by the wheel's entry point
+# (TAVREL8_MATH_PLUGIN_INSTALLED makes test_pytest_plugin.py insist on it).
 # A missing numpy, pandas, dask or distributed fails the array tests rather
 # than skipping them.
 set -eu
@@ -39,5 +41,6 @@ run_logged "$work/venv/bin/python" -m pip install --no-index --no-build-isolatio
 cd "$work"
 env -u TAVREL8_MATH_LIBRARY -u TAVREL8_MATH_ARRAYS_LIBRARY -u LD_LIBRARY_PATH -u PYTHONPATH \
   PYTHONDONTWRITEBYTECODE=1 TAVREL8_MATH_TESTS_NEED="numpy pandas dask.dataframe distributed" \
+  TAVREL8_MATH_PLUGIN_INSTALLED=1 \
   "$work/venv/bin/python" -m pytest -p pytester -p no:cacheprovider -v -rs --rootdir "$source" \
   "$source/python/tests" "$source/tests/hosts/python_user_test.py"
