@@ -21,7 +21,11 @@ namespace {
 class CsvRows {
  public:
   explicit CsvRows(CsvForm form = CsvForm(), std::string header = "name,check,scale,reference,value,limit")
-      : file_(std::tmpfile()), out_(file_), report_(makeCsvReport(out_)), form_(form), header_(std::move(header)) {
+      : file_(std::tmpfile()),
+        out_(file_),
+        report_(makeCsvReport(out_, WindowColumns::kNo)),
+        form_(form),
+        header_(std::move(header)) {
     splitFields(header_, columns_, form_.delimiter);
     report_->begin(Header{header_, columns_, form_});
   }
@@ -31,7 +35,7 @@ class CsvRows {
            std::string_view message = "a problem") {
     std::vector<Field> fields;
     splitFields(text, fields, form_.delimiter);
-    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, message});
+    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, nullptr, message});
   }
 
   // The whole report.

@@ -74,7 +74,7 @@ TEST(JsonLinesReport, EachRowIsOneObjectOfColumnsVerdictAndResults) {
        R"({"line":13,"record":{"name":"two\nlines\r\ttab\u001b\u0001\u007f\\","check":"abs","scale":"",)"
        R"("reference":"1","value":"1","limit":"0"},"verdict":"PASS","deviation":0.0,"difference":-0.0})"},
   };
-  CapturedReport report(makeJsonLinesReport);
+  CapturedReport report(makeJsonLines);
   ASSERT_EQ(report.begin(kHeader), "");
   std::string expected;
   for (const Case &c : cases) {
@@ -89,7 +89,7 @@ TEST(JsonLinesReport, EachRowIsOneObjectOfColumnsVerdictAndResults) {
 TEST(JsonLinesReport, ColumnNamesAreTheHeadersContentAndEachAppearsOnce) {
   {
     // Names that differ in letter case or quoting are different keys.
-    CapturedReport report(makeJsonLinesReport);
+    CapturedReport report(makeJsonLines);
     ASSERT_EQ(report.begin(R"(check,scale,reference,value,limit,"Note ""1""",Note,note,"")"), "");
     const CheckResult result = checkAbsolute(1, 1, 0);
     report.record({2, "abs,,1,1,0,a,b,c,d", Verdict::kPass, &result});
@@ -115,13 +115,13 @@ TEST(JsonLinesReport, ColumnNamesAreTheHeadersContentAndEachAppearsOnce) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.header);
-    CapturedReport report(makeJsonLinesReport);
+    CapturedReport report(makeJsonLines);
     EXPECT_EQ(report.begin(c.header), c.message);
   }
 }
 
 TEST(JsonLinesReport, BytesThatAreNotUtf8BecomeReplacementCharactersWithOneWarningARecord) {
-  CapturedReport report(makeJsonLinesReport, "m\xC3\xA4ssungen.csv");
+  CapturedReport report(makeJsonLines, "m\xC3\xA4ssungen.csv");
   ASSERT_EQ(report.begin("name\xFF,check,scale,reference,value,limit"), "");
   const CheckResult result = checkAbsolute(1, 1, 0);
   report.record({3, "Widerstand \xC3\xA4,abs,,1,1,0", Verdict::kPass, &result});

@@ -134,7 +134,7 @@ TEST(Reports, AReportThatCannotBeWrittenWholeSaysSo) {
   ASSERT_NE(created, nullptr);
   std::fclose(created);
   const CheckResult passed = checkAbsolute(1, 1, 0);
-  for (const ReportFactory factory : {makeJsonLinesReport, makeJunitReport}) {
+  for (const ReportFactory factory : {makeJsonLines, makeJunitReport}) {
     std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     {
