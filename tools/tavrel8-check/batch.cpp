@@ -21,6 +21,7 @@
 #include "report_file.h"
 #include "reports.h"
 #include "utf8.h"
+#include "window_memo.h"
 
 namespace tavrel8_check {
 
@@ -131,7 +132,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
-  RecordWindow windowOf(const CheckInputs &inputs) const;
+  RecordWindow windowOf(const CheckInputs &inputs);
   void splitProblem(CheckedRecord &record, FieldProblem problem);
   bool readInputs(CheckInputs &inputs);
   bool number(Column column, double &value);
@@ -161,6 +162,7 @@ class Batch {
   // rows.
   bool passWindows_ = false;
   bool failWindows_ = false;
+  WindowMemo windows_;
   BatchSummary summary_;
   bool anyBad_ = false;
 };
@@ -345,10 +347,10 @@ void Batch::processRecord(const Record &record) {
   hand(checked);
 }
 
-RecordWindow Batch::windowOf(const CheckInputs &inputs) const {
-  const tavrel8_explain::PassWindow window =
-      inputs.absolute ? tavrel8_explain::absolutePassWindow(inputs.reference, inputs.limit)
-                      : tavrel8_explain::percentagePassWindow(inputs.scale, inputs.reference, inputs.limit);
+RecordWindow Batch::windowOf(const CheckInputs &inputs) {
+  const tavrel8_explain::PassWindow window = inputs.absolute
+                                                 ? windows_.absolute(inputs.reference, inputs.limit)
+                                                 : windows_.percentage(inputs.scale, inputs.reference, inputs.limit);
   return {window, tavrel8_explain::passMargin(inputs.value, window)};
 }
 
