@@ -339,7 +339,8 @@ void Batch::processRecord(const Record &record) {
                                  : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
   checked.verdict = result.exceeds ? Verdict::kFail : Verdict::kPass;
   checked.result = &result;
-  RecordWindow window{};
+  // Set only when a report writes it: most runs never read it.
+  RecordWindow window;
   if (result.exceeds ? failWindows_ : passWindows_) {
     window = windowOf(inputs);
     checked.window = &window;

@@ -153,8 +153,9 @@ void CsvReport::record(const CheckedRecord &record) {
   // column; so does the quoted message.
   const std::size_t echoLength = (record.fields == nullptr ? 2 * record.text.size() + 2 : record.text.size());
   const std::size_t messageLength = 2 * record.message.size() + 2;
-  char *const start =
-      out_.reserve(echoLength + columnCount_ + kMaxResultsLength + messageLength + (windows_ ? kMaxWindowLength : 0));
+  // Room for the window's columns whether or not they are written: no
+  // branch.
+  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + kMaxWindowLength + messageLength);
   out_.commit(results(echo(start, record), record));
 }
 
