@@ -196,9 +196,9 @@ Options:
   --failures-only           write only FAIL and ERROR rows (and the header)
                             to standard output
   --explain                 add low, high and margin to csv and jsonl rows;
-                            each row's window costs up to 128 checks, about
-                            2 us, unless it repeats the reference and limit
-                            of the row of its check before
+                            a row's window costs up to 128 checks, about
+                            2 us, and nothing when the last row of its check
+                            had the same reference and limit (and scale)
   --delimiter ,|;|tab       the fields' delimiter (,)
   --decimal-comma           numbers have a decimal comma (6,56); without it,
                             a number that has one is an ERROR saying so. A
