@@ -17,7 +17,13 @@
 // - the exit status does not follow the verdicts (2 for any ERROR or no row
 //   at all, else 1 for any FAIL, else 0), a message does not name the line
 //   of its ERROR row, or the summary miscounts;
-// - with --failures-only, the output is not the same less its PASS rows.
+// - with --failures-only, the output is not the same less its PASS rows;
+// - with --explain, the output is not the same with low, high and margin
+//   before each row's message (and the header's), the exit status and
+//   standard error unchanged; they are not empty, all three, for an ERROR
+//   row; or are not numbers with low <= high, empty all three (no value
+//   passes) only for a FAIL, and a margin of 0 or more for a PASS, below 0
+//   or nan for a FAIL.
 //
 // The first byte chooses the header, whether --failures-only runs too, the
 // size of the pieces the input arrives in, the delimiter (a comma, a
@@ -26,6 +32,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +44,7 @@
 
 #include "batch.h"
 #include "checks.h"
+#include "numbers.h"
 #include "plain_csv.h"
 
 namespace {
@@ -71,6 +79,9 @@ constexpr std::size_t kPieceSizes[] = {0, 1, 3, 64};
 constexpr const char *kResultColumns[] = {"verdict",    "deviation",  "limit_text", "deviation_text",
                                           "difference", "percentage", "message"};
 constexpr std::size_t kResultFieldCount = sizeof kResultColumns / sizeof kResultColumns[0];
+// What --explain adds before the message.
+constexpr const char *kWindowColumns[] = {"low", "high", "margin"};
+constexpr std::size_t kWindowFieldCount = sizeof kWindowColumns / sizeof kWindowColumns[0];
 
 const std::string kMessagePrefix = std::string("tavrel8-check: ") + kSourceName + ":";
 const std::string kNoRecordMessage = kMessagePrefix + " no record to check after the header";
@@ -135,9 +146,11 @@ class PiecewiseInput {
   std::thread writer_;
 };
 
-Run runBatchOn(std::string_view input, std::size_t piece, bool failuresOnly, tavrel8_check::BatchOptions options) {
+Run runBatchOn(std::string_view input, std::size_t piece, bool failuresOnly, tavrel8_check::BatchOptions options,
+               bool explain = false) {
   CapturedStream output, errors;
   options.failuresOnly = failuresOnly;
+  options.explain = explain;
   int status = 0;
   {
     PiecewiseInput source(input, piece);
@@ -405,6 +418,68 @@ Tally checkRows(const Context &context, const FuzzCase &chosen, const Expectatio
   return tally;
 }
 
+// One of the window's fields: false when it is empty, else its number, which
+// must read whole.
+bool windowNumber(const Context &context, const std::string &where, const plain_csv::Field &field,
+                  tavrel8_check::DecimalMark mark, double &number) {
+  if (field.value.empty()) return false;
+  const tavrel8_check::ParsedNumber parsed = tavrel8_check::parseNumber(field.value, mark);
+  if (parsed.problem != tavrel8_check::NumberProblem::kNone) fail(context, where + "is not a number");
+  number = parsed.value;
+  return true;
+}
+
+// The window's fields of one row, as the verdict allows them.
+void checkWindowFields(const Context &context, const std::string &where, const std::string &verdict,
+                       const plain_csv::Field *window, tavrel8_check::DecimalMark mark) {
+  double low = 0;
+  double high = 0;
+  double margin = 0;
+  const bool hasLow = windowNumber(context, where + "low ", window[0], mark, low);
+  const bool hasHigh = windowNumber(context, where + "high ", window[1], mark, high);
+  const bool hasMargin = windowNumber(context, where + "margin ", window[2], mark, margin);
+  if (verdict == "ERROR" || !hasLow) {
+    if (hasLow || hasHigh || hasMargin) fail(context, where + "has a window, but no low or is an ERROR");
+    if (verdict == "PASS") fail(context, where + "passes, but no value passes");
+    return;
+  }
+  if (!hasHigh || !hasMargin) fail(context, where + "has a low but no high or margin");
+  if (std::isnan(low) || std::isnan(high) || !(low <= high)) fail(context, where + "low is not at most high");
+  if (verdict == "PASS" ? !(margin >= 0) : margin >= 0) fail(context, where + "the margin's sign is not the verdict's");
+}
+
+// The --explain run: the plain run's rows, each with the window's three
+// fields before its message.
+void checkExplained(const FuzzCase &chosen, const Run &plain, const Expectation &expected) {
+  const Run explained = runBatchOn(chosen.input, chosen.piece, false, chosen.options, true);
+  const Context context{chosen.input, &explained, chosen.delimiter};
+  if (explained.status != plain.status || explained.errors != plain.errors) {
+    fail(context, "--explain changes the exit status or standard error");
+  }
+  const std::vector<plain_csv::Record> rows = plain_csv::records(explained.output, chosen.delimiter);
+  const std::vector<plain_csv::Record> plainRows = plain_csv::records(plain.output, chosen.delimiter);
+  if (rows.size() != plainRows.size()) fail(context, "--explain changes the number of rows");
+  const std::size_t header = chosen.separatorLine ? 1 : 0;
+  std::vector<plain_csv::Field> fields, plainFields;
+  for (std::size_t i = header; i < rows.size(); ++i) {
+    const std::string where = "--explain row " + std::to_string(i + 1) + ": ";
+    plain_csv::fields(rows[i].text, fields, chosen.delimiter);
+    plain_csv::fields(plainRows[i].text, plainFields, chosen.delimiter);
+    if (fields.size() != plainFields.size() + kWindowFieldCount) fail(context, where + "has not 3 fields more");
+    const std::size_t message = plainFields.size() - 1;
+    bool same = fields.back().raw == plainFields.back().raw;
+    for (std::size_t field = 0; field < message; ++field) same = same && fields[field].raw == plainFields[field].raw;
+    if (!same) fail(context, where + "is not the plain row with the window's fields before its message");
+    if (i == header) {
+      for (std::size_t column = 0; column < kWindowFieldCount; ++column) {
+        if (fields[message + column].raw != kWindowColumns[column]) fail(context, where + "names other columns");
+      }
+      continue;
+    }
+    checkWindowFields(context, where, fields[expected.columns].raw, &fields[message], chosen.options.decimalMark);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -428,5 +503,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       fail({chosen.input, &failuresOnly, chosen.delimiter}, "--failures-only is not the same run less its PASS rows");
     }
   }
+  checkExplained(chosen, run, expected);
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "csv.h"
 #include "messages.h"
 #include "output.h"
+#include "pass_window.h"
 #include "reports.h"
 #include "temporary_file.h"
 
@@ -33,17 +34,18 @@ class TestRecord {
  public:
   // split false for a record that could not be split: no fields.
   TestRecord(unsigned long long line, std::string text, Verdict verdict, const CheckResult *result = nullptr,
-             std::string message = "", bool split = true)
+             std::string message = "", bool split = true, const RecordWindow *window = nullptr)
       : line_(line),
         text_(std::move(text)),
         verdict_(verdict),
         result_(result),
+        window_(window),
         message_(std::move(message)),
         split_(split) {}
 
   CheckedRecord checked() const {
     splitFields(text_, fields_);
-    return CheckedRecord{line_, text_, split_ ? &fields_ : nullptr, verdict_, result_, message_};
+    return CheckedRecord{line_, text_, split_ ? &fields_ : nullptr, verdict_, result_, window_, message_};
   }
 
  private:
@@ -51,12 +53,31 @@ class TestRecord {
   std::string text_;
   Verdict verdict_;
   const CheckResult *result_;
+  const RecordWindow *window_;
   std::string message_;
   bool split_;
   mutable std::vector<Field> fields_;
 };
 
+// A record's window as the batch finds it.
+inline RecordWindow absoluteWindow(double reference, double value, double limit) {
+  const tavrel8_explain::PassWindow window = tavrel8_explain::absolutePassWindow(reference, limit);
+  return {window, tavrel8_explain::passMargin(value, window)};
+}
+inline RecordWindow percentageWindow(double scale, double reference, double value, double limit) {
+  const tavrel8_explain::PassWindow window = tavrel8_explain::percentagePassWindow(scale, reference, limit);
+  return {window, tavrel8_explain::passMargin(value, window)};
+}
+
 using ReportFactory = std::unique_ptr<ReportWriter> (*)(Output &, Diagnostics &, std::string);
+
+// The JSON Lines report without the window's keys, and with them.
+inline std::unique_ptr<ReportWriter> makeJsonLines(Output &out, Diagnostics &diagnostics, std::string source) {
+  return makeJsonLinesReport(out, diagnostics, std::move(source), WindowColumns::kNo);
+}
+inline std::unique_ptr<ReportWriter> makeExplainedJsonLines(Output &out, Diagnostics &diagnostics, std::string source) {
+  return makeJsonLinesReport(out, diagnostics, std::move(source), WindowColumns::kYes);
+}
 
 class CapturedReport {
  public:

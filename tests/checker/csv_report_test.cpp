@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "captured_report.h"
 #include "checks.h"
 #include "csv.h"
 #include "numbers.h"
@@ -20,19 +21,25 @@ namespace {
 // The CSV report of the records given, in the form given.
 class CsvRows {
  public:
-  explicit CsvRows(CsvForm form = CsvForm(), std::string header = "name,check,scale,reference,value,limit")
-      : file_(std::tmpfile()), out_(file_), report_(makeCsvReport(out_)), form_(form), header_(std::move(header)) {
+  explicit CsvRows(CsvForm form = CsvForm(), std::string header = "name,check,scale,reference,value,limit",
+                   WindowColumns windows = WindowColumns::kNo)
+      : file_(std::tmpfile()),
+        out_(file_),
+        report_(makeCsvReport(out_, windows)),
+        form_(form),
+        header_(std::move(header)) {
     splitFields(header_, columns_, form_.delimiter);
     report_->begin(Header{header_, columns_, form_});
   }
   ~CsvRows() { std::fclose(file_); }
 
   void add(const std::string &text, Verdict verdict, const CheckResult *result, bool split = true,
-           std::string_view message = "a problem") {
+           std::string_view message = "a problem", const RecordWindow *window = nullptr) {
     std::vector<Field> fields;
     splitFields(text, fields, form_.delimiter);
-    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, message});
+    report_->record(CheckedRecord{2, text, split ? &fields : nullptr, verdict, result, window, message});
   }
+  const ReportWriter &report() const { return *report_; }
 
   // The whole report.
   std::string written() {
@@ -151,6 +158,84 @@ TEST(CsvReport, RowsTakeTheInputsDelimiterAndDecimalMark) {
     csv.add(c.row, Verdict::kPass, c.row.rfind("abs", 0) == 0 ? &absolute : &percentage);
     EXPECT_EQ(csv.written(), c.written);
   }
+}
+
+// low, high and margin come before the message, which stays last; empty
+// where there is no such number: no value passes, or the row is an ERROR.
+TEST(CsvReport, WithWindowsEachRowHasLowHighAndMarginBeforeItsMessage) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::string row;
+    CheckResult result;
+    RecordWindow window;
+    std::string written;  // after the row
+  };
+  const Case cases[] = {
+      // Outside by one unit in the last place: a negative margin.
+      {"x,abs,,5,4.9499995,0.05", checkAbsolute(4.9499995, 5, 0.05), absoluteWindow(5, 4.9499995, 0.05),
+       ",FAIL,0.050000999999999962,\"\",\"\",-0.050000999999999962,,4.9499995000000006,5.0500004999999994,"
+       "-8.8817841970012523e-16,\n"},
+      {"x,percent,10,5,5.1,1.55", checkPercentage(10, 5, 5.1, 1.55), percentageWindow(10, 5, 5.1, 1.55),
+       ",PASS,,\"   1.6\",\"    1.0\",,0.99999999999999645,4.8350000000000009,5.1649999999999991,"
+       "0.064999999999999503,\n"},
+      {"x,abs,,1,1,-1", checkAbsolute(1, 1, -1), absoluteWindow(1, 1, -1), ",FAIL,0,\"\",\"\",0,,,,,\n"},
+      {"x,abs,,1,nan,1", checkAbsolute(nan, 1, 1), absoluteWindow(1, nan, 1),
+       ",FAIL,nan,\"\",\"\",nan,,-1.0000004999999998e-09,2.0000004999999996,nan,\n"},
+      // At an infinite edge the margin is 0.
+      {"x,abs,,0,-inf,inf", checkAbsolute(-infinity, 0, infinity), absoluteWindow(0, -infinity, infinity),
+       ",PASS,inf,\"\",\"\",-inf,,-inf,inf,0,\n"},
+      // A zero reference's window holds both zeros, the sign of -0 kept.
+      {"x,abs,,0,0,0", checkAbsolute(0, 0, 0), absoluteWindow(0, 0, 0), ",PASS,0,\"\",\"\",0,,-0,0,0,\n"},
+  };
+  CsvRows csv(CsvForm(), "name,check,scale,reference,value,limit", WindowColumns::kYes);
+  EXPECT_TRUE(csv.report().writesWindow(Verdict::kPass));
+  EXPECT_TRUE(csv.report().writesWindow(Verdict::kFail));
+  std::string expected =
+      "name,check,scale,reference,value,limit,verdict,deviation,limit_text,deviation_text,difference,percentage,"
+      "low,high,margin,message\n";
+  for (const Case &c : cases) {
+    csv.add(c.row, c.result.exceeds ? Verdict::kFail : Verdict::kPass, &c.result, true, "", &c.window);
+    expected += c.row + c.written;
+  }
+  csv.add("x,abs,,1,1", Verdict::kError, nullptr, true, "missing: limit");
+  expected += "x,abs,,1,1,,ERROR,,\"\",\"\",,,,,,\"missing: limit\"\n";
+  EXPECT_EQ(csv.written(), expected);
+}
+
+TEST(CsvReport, WindowsTakeTheInputsDecimalMark) {
+  const CheckResult result = checkAbsolute(4.9499995, 5, 0.05);
+  const RecordWindow window = absoluteWindow(5, 4.9499995, 0.05);
+  struct Case {
+    CsvForm form;
+    std::string row;
+    std::string results;
+  };
+  const Case cases[] = {
+      {{';', DecimalMark::kComma, "", false},
+       "abs;;5;4,9499995;0,05",
+       ";FAIL;0,050000999999999962;\"\";\"\";-0,050000999999999962;;4,9499995000000006;5,0500004999999994;"
+       "-8,8817841970012523e-16;\n"},
+      // Quoted when the comma is the delimiter too.
+      {{',', DecimalMark::kComma, "", false},
+       "abs,,5,\"4,9499995\",\"0,05\"",
+       ",FAIL,\"0,050000999999999962\",\"\",\"\",\"-0,050000999999999962\",,\"4,9499995000000006\","
+       "\"5,0500004999999994\",\"-8,8817841970012523e-16\",\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string header = "check,scale,reference,value,limit";
+    for (char &ch : header) ch = ch == ',' ? c.form.delimiter : ch;
+    CsvRows csv(c.form, header, WindowColumns::kYes);
+    csv.add(c.row, Verdict::kFail, &result, true, "", &window);
+    EXPECT_EQ(csv.rows(), c.row + c.results);
+  }
+}
+
+TEST(CsvReport, WithoutWindowsNoneIsAskedFor) {
+  const CsvRows csv;
+  EXPECT_FALSE(csv.report().writesWindow(Verdict::kPass));
+  EXPECT_FALSE(csv.report().writesWindow(Verdict::kFail));
 }
 
 }  // namespace

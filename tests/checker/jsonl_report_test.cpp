@@ -74,7 +74,7 @@ TEST(JsonLinesReport, EachRowIsOneObjectOfColumnsVerdictAndResults) {
        R"({"line":13,"record":{"name":"two\nlines\r\ttab\u001b\u0001\u007f\\","check":"abs","scale":"",)"
        R"("reference":"1","value":"1","limit":"0"},"verdict":"PASS","deviation":0.0,"difference":-0.0})"},
   };
-  CapturedReport report(makeJsonLinesReport);
+  CapturedReport report(makeJsonLines);
   ASSERT_EQ(report.begin(kHeader), "");
   std::string expected;
   for (const Case &c : cases) {
@@ -86,10 +86,74 @@ TEST(JsonLinesReport, EachRowIsOneObjectOfColumnsVerdictAndResults) {
   EXPECT_EQ(report.warnings(), "");
 }
 
+// The window's keys after the results; null where there is no such number
+// (no value passes), and none for an ERROR row, which has no results.
+TEST(JsonLinesReport, WithWindowsEachCheckedRowHasLowHighAndMargin) {
+  const CheckResult failed = checkAbsolute(4.9499995, 5, 0.05);
+  const RecordWindow failedWindow = absoluteWindow(5, 4.9499995, 0.05);
+  const CheckResult passed = checkPercentage(10, 5, 5.1, 1.55);
+  const RecordWindow passedWindow = percentageWindow(10, 5, 5.1, 1.55);
+  const CheckResult none = checkAbsolute(1, 1, -1);
+  const RecordWindow noneWindow = absoluteWindow(1, 1, -1);
+  const CheckResult notANumber = checkAbsolute(NAN, 1, 1);
+  const RecordWindow notANumberWindow = absoluteWindow(1, NAN, 1);
+  const CheckResult everyValue = checkAbsolute(-INFINITY, 0, INFINITY);
+  const RecordWindow everyValueWindow = absoluteWindow(0, -INFINITY, INFINITY);
+  const CheckResult zero = checkAbsolute(0, 0, 0);
+  const RecordWindow zeroWindow = absoluteWindow(0, 0, 0);
+  struct Case {
+    TestRecord record;
+    std::string json;
+  };
+  const Case cases[] = {
+      {{2, "a,abs,,5,4.9499995,0.05", Verdict::kFail, &failed, "", true, &failedWindow},
+       R"({"line":2,"record":{"name":"a","check":"abs","scale":"","reference":"5","value":"4.9499995",)"
+       R"("limit":"0.05"},"verdict":"FAIL","deviation":0.050000999999999962,"difference":-0.050000999999999962,)"
+       R"("low":4.9499995000000006,"high":5.0500004999999994,"margin":-8.8817841970012523e-16})"},
+      {{3, "b,percent,10,5,5.1,1.55", Verdict::kPass, &passed, "", true, &passedWindow},
+       R"({"line":3,"record":{"name":"b","check":"percent","scale":"10","reference":"5","value":"5.1",)"
+       R"("limit":"1.55"},"verdict":"PASS","percentage":0.99999999999999645,"limit_text":"   1.6",)"
+       R"("deviation_text":"    1.0","low":4.8350000000000009,"high":5.1649999999999991,)"
+       R"("margin":0.064999999999999503})"},
+      {{4, "c,abs,,1,1,-1", Verdict::kFail, &none, "", true, &noneWindow},
+       R"({"line":4,"record":{"name":"c","check":"abs","scale":"","reference":"1","value":"1","limit":"-1"},)"
+       R"("verdict":"FAIL","deviation":0.0,"difference":0.0,"low":null,"high":null,"margin":null})"},
+      {{5, "d,abs,,1,nan,1", Verdict::kFail, &notANumber, "", true, &notANumberWindow},
+       R"({"line":5,"record":{"name":"d","check":"abs","scale":"","reference":"1","value":"nan","limit":"1"},)"
+       R"("verdict":"FAIL","deviation":"nan","difference":"nan","low":-1.0000004999999998e-09,)"
+       R"("high":2.0000004999999996,"margin":"nan"})"},
+      {{6, "e,abs,,0,-inf,inf", Verdict::kPass, &everyValue, "", true, &everyValueWindow},
+       R"({"line":6,"record":{"name":"e","check":"abs","scale":"","reference":"0","value":"-inf","limit":"inf"},)"
+       R"("verdict":"PASS","deviation":"inf","difference":"-inf","low":"-inf","high":"inf","margin":0.0})"},
+      // The sign of a zero edge kept.
+      {{7, "f,abs,,0,0,0", Verdict::kPass, &zero, "", true, &zeroWindow},
+       R"({"line":7,"record":{"name":"f","check":"abs","scale":"","reference":"0","value":"0","limit":"0"},)"
+       R"("verdict":"PASS","deviation":0.0,"difference":0.0,"low":-0.0,"high":0.0,"margin":0.0})"},
+      {{8, "g,abs,,x,1,1", Verdict::kError, nullptr, "reference 'x' is not a number"},
+       R"({"line":8,"record":{"name":"g","check":"abs","scale":"","reference":"x","value":"1","limit":"1"},)"
+       R"("verdict":"ERROR","message":"reference 'x' is not a number","text":"g,abs,,x,1,1"})"},
+  };
+  CapturedReport report(makeExplainedJsonLines);
+  ASSERT_EQ(report.begin(kHeader), "");
+  EXPECT_TRUE(report.writer().writesWindow(Verdict::kPass));
+  EXPECT_TRUE(report.writer().writesWindow(Verdict::kFail));
+  std::string expected;
+  for (const Case &c : cases) {
+    report.record(c.record);
+    expected += c.json + "\n";
+  }
+  EXPECT_TRUE(report.finish());
+  EXPECT_EQ(report.output(), expected);
+
+  CapturedReport plain(makeJsonLines);
+  EXPECT_FALSE(plain.writer().writesWindow(Verdict::kPass));
+  EXPECT_FALSE(plain.writer().writesWindow(Verdict::kFail));
+}
+
 TEST(JsonLinesReport, ColumnNamesAreTheHeadersContentAndEachAppearsOnce) {
   {
     // Names that differ in letter case or quoting are different keys.
-    CapturedReport report(makeJsonLinesReport);
+    CapturedReport report(makeJsonLines);
     ASSERT_EQ(report.begin(R"(check,scale,reference,value,limit,"Note ""1""",Note,note,"")"), "");
     const CheckResult result = checkAbsolute(1, 1, 0);
     report.record({2, "abs,,1,1,0,a,b,c,d", Verdict::kPass, &result});
@@ -115,13 +179,13 @@ TEST(JsonLinesReport, ColumnNamesAreTheHeadersContentAndEachAppearsOnce) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.header);
-    CapturedReport report(makeJsonLinesReport);
+    CapturedReport report(makeJsonLines);
     EXPECT_EQ(report.begin(c.header), c.message);
   }
 }
 
 TEST(JsonLinesReport, BytesThatAreNotUtf8BecomeReplacementCharactersWithOneWarningARecord) {
-  CapturedReport report(makeJsonLinesReport, "m\xC3\xA4ssungen.csv");
+  CapturedReport report(makeJsonLines, "m\xC3\xA4ssungen.csv");
   ASSERT_EQ(report.begin("name\xFF,check,scale,reference,value,limit"), "");
   const CheckResult result = checkAbsolute(1, 1, 0);
   report.record({3, "Widerstand \xC3\xA4,abs,,1,1,0", Verdict::kPass, &result});

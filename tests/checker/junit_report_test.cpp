@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -46,6 +47,52 @@ TEST(JunitReport, CountsComeFirstThenOneTestCaseARow) {
                 "    </testcase>\n" +
                 kEnd);
   EXPECT_EQ(report.warnings(), "");
+}
+
+// Every failure states the values that pass, as "passes for LOW ≤ value ≤
+// HIGH", and the margin; the passing test cases stay as they are, so the
+// window is asked for FAIL rows only.
+TEST(JunitReport, FailuresStateTheValuesThatPassAndTheMargin) {
+  const CheckResult absolute = checkAbsolute(4.9499995, 5, 0.05);
+  const RecordWindow absoluteEdges = absoluteWindow(5, 4.9499995, 0.05);
+  const CheckResult percentage = checkPercentage(10, 5, 6.56, 15);
+  const RecordWindow percentageEdges = percentageWindow(10, 5, 6.56, 15);
+  const CheckResult none = checkAbsolute(1, 1, -1);
+  const RecordWindow noneEdges = absoluteWindow(1, 1, -1);
+  const CheckResult notANumber = checkAbsolute(NAN, 1, 1);
+  const RecordWindow notANumberEdges = absoluteWindow(1, NAN, 1);
+  const CheckResult passed = checkAbsolute(5.01, 5, 0.05);
+  const RecordWindow passedEdges = absoluteWindow(5, 5.01, 0.05);
+  struct Case {
+    TestRecord record;
+    std::string testCase;
+  };
+  const Case cases[] = {
+      {{2, "a,abs,,5,4.9499995,0.05", Verdict::kFail, &absolute, "", true, &absoluteEdges},
+       "<failure message=\"limit 0.05, deviation 0.050000999999999962, difference -0.050000999999999962; "
+       "passes for 4.9499995000000006 \xE2\x89\xA4 value \xE2\x89\xA4 5.0500004999999994; margin "
+       "-8.8817841970012523e-16\">"},
+      {{3, "b,percent,10,5,6.56,15", Verdict::kFail, &percentage, "", true, &percentageEdges},
+       // 15 % of 10 is 1.5, and deviations below 15.5 % pass.
+       "<failure message=\"limit 15 %, deviation 16 %, percentage 15.599999999999998; passes for "
+       "3.4500000000000002 \xE2\x89\xA4 value \xE2\x89\xA4 6.5499999999999998; margin -0.0099999999999997868\">"},
+      {{4, "c,abs,,1,1,-1", Verdict::kFail, &none, "", true, &noneEdges},
+       "<failure message=\"limit -1, deviation 0, difference 0; no value passes\">"},
+      {{5, "d,abs,,1,nan,1", Verdict::kFail, &notANumber, "", true, &notANumberEdges},
+       "<failure message=\"limit 1, deviation nan, difference nan; passes for -1.0000004999999998e-09 "
+       "\xE2\x89\xA4 value \xE2\x89\xA4 2.0000004999999996; margin nan\">"},
+      {{6, "e,abs,,5,5.01,0.05", Verdict::kPass, &passed, "", true, &passedEdges},
+       "<testcase classname=\"data.csv\" name=\"e (line 6)\"/>"},
+  };
+  for (const Case &c : cases) {
+    CapturedReport report(makeJunitReport);
+    ASSERT_EQ(report.begin(kHeader), "");
+    EXPECT_FALSE(report.writer().writesWindow(Verdict::kPass));
+    EXPECT_TRUE(report.writer().writesWindow(Verdict::kFail));
+    report.record(c.record);
+    EXPECT_TRUE(report.finish());
+    EXPECT_NE(report.output().find(c.testCase), std::string::npos) << report.output();
+  }
 }
 
 TEST(JunitReport, TheNameColumnIsFoundIgnoringCase) {
@@ -134,7 +181,7 @@ TEST(Reports, AReportThatCannotBeWrittenWholeSaysSo) {
   ASSERT_NE(created, nullptr);
   std::fclose(created);
   const CheckResult passed = checkAbsolute(1, 1, 0);
-  for (const ReportFactory factory : {makeJsonLinesReport, makeJunitReport}) {
+  for (const ReportFactory factory : {makeJsonLines, makeJunitReport}) {
     std::FILE *readOnly = std::fopen(path, "rb");
     ASSERT_NE(readOnly, nullptr);
     {

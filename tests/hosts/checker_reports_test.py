@@ -8,8 +8,10 @@ The environment names the program as for checker_test.py.
 import csv
 import io
 import json
+import math
 import os
 import random
+import re
 import signal
 import subprocess
 import tempfile
@@ -55,6 +57,42 @@ def messages_by_line(err, source="<stdin>"):
 
 def warnings_of(err):
     return [line for line in err.splitlines() if ": warning: " in line]
+
+
+def window_of(check, scale, reference, limit):
+    """(low, high) as `tavrel8-check window` finds it, or None when no value passes."""
+    arguments = ("abs", reference, limit) if check == "abs" else ("percent", scale, reference, limit)
+    status, out, err = run(("window", "--") + arguments)
+    if status == 1:
+        return None
+    match = re.fullmatch(rb"low=(\S+) high=(\S+)\n", out)
+    assert status == 0 and match, (arguments, out, err)
+    return float(match.group(1)), float(match.group(2))
+
+
+def margin_of(value, window):
+    """How far value may move toward the nearer edge of window and still pass; NaN without a window."""
+    if window is None or math.isnan(value):
+        return math.nan
+    low, high = window
+    above = 0.0 if value == low else value - low
+    below = 0.0 if high == value else high - value
+    return above if above < below else below
+
+
+def window_words(value, window):
+    """What a JUnit failure message says of the values that pass, after its figures."""
+    if window is None:
+        return "; no value passes"
+    low, high = window
+    return f"; passes for {low:.17g} \u2264 value \u2264 {high:.17g}; margin {margin_of(value, window):.17g}"
+
+
+def same_double(got, expected):
+    """Equal to the bit, every NaN alike."""
+    if math.isnan(expected):
+        return math.isnan(got)
+    return got == expected and math.copysign(1.0, got) == math.copysign(1.0, expected)
 
 
 class JsonLinesTest(unittest.TestCase):
@@ -291,8 +329,9 @@ class JunitTest(unittest.TestCase):
         suite, cases = self.parse(out)
         self.assertEqual(suite.getAttribute("name"), path)
         self.assertEqual({case.getAttribute("classname") for case in cases}, {path})
-        gain = "%.17g" % percentage(10, 5, 6.56)
-        offset = "%.17g" % percentage(1, 0, 0.1049)
+        gain = "%.17g" % percentage(10, 5, 6.56) + window_words(6.56, window_of("percent", "10", "5", "15"))
+        offset = "%.17g" % percentage(1, 0, 0.1049) + window_words(0.1049, window_of("percent", "1", "0", "0.0015"))
+        count = window_words(123456789, window_of("abs", "", "123456700", "0"))
         self.assertEqual([self.outcome(case) for case in cases], [
             ("supply voltage (line 2)", None, None, None),
             ("gain (line 3)", "failure", f"limit 15 %, deviation 16 %, percentage {gain}", "gain,percent,10,5,6.56,15"),
@@ -301,7 +340,8 @@ class JunitTest(unittest.TestCase):
             ("idle current (line 5)", None, None, None),
             ("reference resistor (line 6)", None, None, None),
             ("frequency (line 7)", None, None, None),
-            ("count (line 8)", "failure", "limit 0, deviation 100, difference 100", "count,abs,,123456700,123456789,0"),
+            ("count (line 8)", "failure", "limit 0, deviation 100, difference 100" + count,
+             "count,abs,,123456700,123456789,0"),
             ("broken (line 9)", "error", messages_by_line(err, path)[9][0], "broken,abs,,x,1,1"),
             # No name: the line names it.
             ("line 10", None, None, None),
@@ -502,6 +542,166 @@ class JunitTest(unittest.TestCase):
         status, _, err = run(("batch", "--junit", path, SAMPLE))
         self.assertEqual(status, 2)
         self.assertIn(path, err)
+
+
+# Rows of every kind of window, (row, verdict): PASS and FAIL rows near an
+# edge, one that no value passes, a NaN value, a window of every value, the
+# reference alone, and a row that is not checked.
+EXPLAINED_ROWS = [
+    ("inside,abs,,5,5.01,0.05", "PASS"),
+    # Outside by one unit in the last place of 4.9499995000000006.
+    ("outside by a hair,abs,,5,4.9499995,0.05", "FAIL"),
+    ("rounded limit,percent,10,5,5.1,1.55", "PASS"),
+    ("gain,percent,10,5,6.56,15", "FAIL"),
+    ("negative limit,abs,,1,1,-1", "FAIL"),
+    ("not a number,abs,,1,nan,1", "FAIL"),
+    # Every value passes: at an infinite edge the margin is 0.
+    ("every value,abs,,0,-inf,inf", "PASS"),
+    ("zero scale,percent,0,5,5,1", "PASS"),
+    ("broken,abs,,x,1,1", "ERROR"),
+]
+WINDOW_COLUMNS = ["low", "high", "margin"]
+
+
+class ExplainTest(unittest.TestCase):
+    """--explain: the window of values that pass and the margin in the CSV and JSON Lines rows."""
+
+    @staticmethod
+    def fields(row):
+        return dict(zip(NAMED_HEADER.split(","), row.split(",")))
+
+    def expected_window(self, row):
+        fields = self.fields(row)
+        return window_of(fields["check"], fields["scale"], fields["reference"], fields["limit"])
+
+    def assert_window_is_where_the_check_passes(self, rows_and_windows):
+        """The batch itself passes the edges each row's report states and fails their outer neighbours."""
+        checks, expected = [], []
+        for row, (low, high) in rows_and_windows:
+            fields = self.fields(row)
+            for value, passes in ((low, True), (high, True), (math.nextafter(low, -math.inf), False),
+                                  (math.nextafter(high, math.inf), False)):
+                if math.isinf(value) and not passes:
+                    continue
+                checks.append(f"edge,{fields['check']},{fields['scale']},{fields['reference']},{value!r},"
+                              f"{fields['limit']}")
+                expected.append((row, value, "PASS" if passes else "FAIL"))
+        _, out, _ = run(("batch", "--format", "jsonl"), rows_input(*checks))
+        got = [json.loads(line)["verdict"] for line in out.decode().splitlines()]
+        self.assertEqual([(row, value, verdict) for (row, value, _), verdict in zip(expected, got)], expected)
+
+    def test_csv_rows_gain_low_high_and_margin_before_the_message(self):
+        data = rows_input(*(row for row, _ in EXPLAINED_ROWS))
+        plain_status, plain, _ = run(("batch",), data)
+        status, out, err = run(("batch", "--explain"), data)
+        self.assertEqual((status, plain_status), (2, 2))
+        lines = out.decode().split("\n")
+        plain_lines = plain.decode().split("\n")
+        self.assertEqual(lines[0], plain_lines[0].replace(",message", ",low,high,margin,message"))
+        table = list(csv.DictReader(io.StringIO(out.decode())))
+        self.assertEqual(len(table), len(EXPLAINED_ROWS))
+        windows = []
+        for (row, verdict), got, line, plain_line in zip(EXPLAINED_ROWS, table, lines[1:], plain_lines[1:]):
+            with self.subTest(row=row):
+                self.assertEqual(got["verdict"], verdict)
+                # The row is the plain one with the three fields before its
+                # message, and nothing else changed.
+                message = got["message"]
+                quoted_message = '"' + message.replace('"', '""') + '"' if message else ""
+                self.assertTrue(line.endswith("," + quoted_message), line)
+                head, *numbers = line[:len(line) - len(quoted_message) - 1].rsplit(",", 3)
+                self.assertEqual(head + "," + quoted_message, plain_line)
+                window = None if verdict == "ERROR" else self.expected_window(row)
+                if window is None:
+                    self.assertEqual(numbers, ["", "", ""])
+                    continue
+                low, high, margin = (float(number) for number in numbers)
+                self.assertTrue(same_double(low, window[0]) and same_double(high, window[1]), (low, high, window))
+                self.assertTrue(same_double(margin, margin_of(float(self.fields(row)["value"]), window)), margin)
+                self.assertEqual(margin < 0, verdict == "FAIL" and margin == margin)
+                windows.append((row, window))
+        self.assertEqual(messages_by_line(err), {10: ["reference 'x' is not a number"]})
+        self.assert_window_is_where_the_check_passes(windows)
+
+    def test_the_numbers_take_the_inputs_decimal_mark(self):
+        data = b"check;scale;reference;value;limit\nabs;;5;4,9499995;0,05\npercent;10;5;5,1;1,55\n"
+        status, out, _ = run(("batch", "--explain", "--delimiter", ";", "--decimal-comma"), data)
+        self.assertEqual(status, 1)
+        self.assertEqual(out.decode().splitlines()[1:], [
+            "abs;;5;4,9499995;0,05;FAIL;0,050000999999999962;\"\";\"\";-0,050000999999999962;;"
+            "4,9499995000000006;5,0500004999999994;-8,8817841970012523e-16;",
+            "percent;10;5;5,1;1,55;PASS;;\"   1.6\";\"    1.0\";;0,99999999999999645;"
+            "4,8350000000000009;5,1649999999999991;0,064999999999999503;",
+        ])
+
+    def test_json_lines_gain_low_high_and_margin_as_the_csv_has_them(self):
+        data = rows_input(*(row for row, _ in EXPLAINED_ROWS))
+        _, plain, _ = run(("batch", "--format", "jsonl"), data)
+        status, out, _ = run(("batch", "--format", "jsonl", "--explain"), data)
+        self.assertEqual(status, 2)
+        _, csv_out, _ = run(("batch", "--explain"), data)
+        table = list(csv.DictReader(io.StringIO(csv_out.decode())))
+        objects = [json.loads(line) for line in out.decode().splitlines()]
+        plain_objects = [json.loads(line) for line in plain.decode().splitlines()]
+        self.assertEqual(len(objects), len(EXPLAINED_ROWS))
+        for (row, verdict), got, plain_object, from_csv in zip(EXPLAINED_ROWS, objects, plain_objects, table):
+            with self.subTest(row=row):
+                if verdict == "ERROR":
+                    # No results, as without --explain.
+                    self.assertEqual(got, plain_object)
+                    continue
+                self.assertEqual(list(got), list(plain_object) + WINDOW_COLUMNS)
+                self.assertEqual({key: got[key] for key in plain_object}, plain_object)
+                for key in WINDOW_COLUMNS:
+                    if from_csv[key] == "":
+                        self.assertIsNone(got[key])
+                    elif isinstance(got[key], str):
+                        self.assertIn(got[key], ("nan", "inf", "-inf"))
+                        self.assertEqual(got[key], from_csv[key])
+                    else:
+                        self.assertEqual(got[key].hex(), float(from_csv[key]).hex())
+
+    def test_failures_only_keeps_the_failing_rows_with_their_windows(self):
+        data = rows_input(*(row for row, _ in EXPLAINED_ROWS))
+        for form in (["--format", "csv"], ["--format", "jsonl"]):
+            with self.subTest(form=form):
+                _, every, _ = run(["batch", "--explain"] + form, data)
+                _, failing, _ = run(["batch", "--explain", "--failures-only"] + form, data)
+                lines = every.decode().splitlines()
+                kept = [line for line in lines if ",PASS," not in line and '"verdict":"PASS"' not in line]
+                self.assertEqual(failing.decode().splitlines(), kept)
+
+    def test_every_junit_failure_states_the_values_that_pass_and_the_margin(self):
+        data = rows_input(*(row for row, _ in EXPLAINED_ROWS))
+        report = os.path.join(tempfile.mkdtemp(), "report.xml")
+        self.addCleanup(os.rmdir, os.path.dirname(report))
+        self.addCleanup(os.remove, report)
+        _, plain, _ = run(("batch", "--format", "junit"), data)
+        # --explain changes the CSV and JSON Lines only.
+        self.assertEqual(run(("batch", "--format", "junit", "--explain"), data)[1], plain)
+        run(("batch", "--explain", "--junit", report), data)
+        with open(report, "rb") as file:
+            self.assertEqual(file.read(), plain)
+        document = xml.dom.minidom.parseString(plain)
+        # The form JUnit consumers take: no properties in a test case.
+        self.assertEqual(document.getElementsByTagName("properties"), [])
+        failures = {case.getAttribute("name"): case.getElementsByTagName("failure")
+                    for case in document.getElementsByTagName("testcase")}
+        windows = []
+        for line, (row, verdict) in enumerate(EXPLAINED_ROWS, start=2):
+            name = f"{row.split(',')[0]} (line {line})"
+            with self.subTest(row=row):
+                if verdict != "FAIL":
+                    self.assertEqual(len(failures[name]), 0)
+                    continue
+                message = failures[name][0].getAttribute("message")
+                window = self.expected_window(row)
+                self.assertTrue(message.endswith(window_words(float(self.fields(row)["value"]), window)), message)
+                if window is not None:
+                    windows.append((row, window))
+        self.assertIn("; passes for 4.9499995000000006 \u2264 value \u2264 5.0500004999999994; margin "
+                      "-8.8817841970012523e-16", plain.decode())
+        self.assert_window_is_where_the_check_passes(windows)
 
 
 if __name__ == "__main__":

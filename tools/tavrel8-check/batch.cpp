@@ -15,11 +15,13 @@
 #include "messages.h"
 #include "numbers.h"
 #include "output.h"
+#include "pass_window.h"
 #include "record_reader.h"
 #include "record_text.h"
 #include "report_file.h"
 #include "reports.h"
 #include "utf8.h"
+#include "window_memo.h"
 
 namespace tavrel8_check {
 
@@ -130,6 +132,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
+  RecordWindow windowOf(const CheckInputs &inputs);
   void splitProblem(CheckedRecord &record, FieldProblem problem);
   bool readInputs(CheckInputs &inputs);
   bool number(Column column, double &value);
@@ -155,6 +158,11 @@ class Batch {
   // Each header column's name as messages give it.
   std::vector<std::string> columnNames_;
   std::string message_;
+  // Whether some report writes the pass window of PASS rows, and of FAIL
+  // rows.
+  bool passWindows_ = false;
+  bool failWindows_ = false;
+  WindowMemo windows_;
   BatchSummary summary_;
   bool anyBad_ = false;
 };
@@ -298,12 +306,14 @@ bool Batch::beginReports(std::string_view headerText, unsigned long long line) {
       runError(line, refusal);
       return false;
     }
+    passWindows_ = passWindows_ || (destination.everyRecord && destination.writer->writesWindow(Verdict::kPass));
+    failWindows_ = failWindows_ || destination.writer->writesWindow(Verdict::kFail);
   }
   return true;
 }
 
 void Batch::processRecord(const Record &record) {
-  CheckedRecord checked{record.line, record.text, nullptr, Verdict::kError, nullptr, std::string_view()};
+  CheckedRecord checked{record.line, record.text, nullptr, Verdict::kError, nullptr, nullptr, std::string_view()};
   if (record.problem != RecordProblem::kNone) {
     reportError(checked, withLines(describe(record.problem), record));
     return;
@@ -329,7 +339,20 @@ void Batch::processRecord(const Record &record) {
                                  : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
   checked.verdict = result.exceeds ? Verdict::kFail : Verdict::kPass;
   checked.result = &result;
+  // Set only when a report writes it: most runs never read it.
+  RecordWindow window;
+  if (result.exceeds ? failWindows_ : passWindows_) {
+    window = windowOf(inputs);
+    checked.window = &window;
+  }
   hand(checked);
+}
+
+RecordWindow Batch::windowOf(const CheckInputs &inputs) {
+  const tavrel8_explain::PassWindow window = inputs.absolute
+                                                 ? windows_.absolute(inputs.reference, inputs.limit)
+                                                 : windows_.percentage(inputs.scale, inputs.reference, inputs.limit);
+  return {window, tavrel8_explain::passMargin(inputs.value, window)};
 }
 
 // A field that does not split, and "the row has 4 fields, the header 6;
@@ -476,7 +499,8 @@ void Batch::writeSummary() {
 int runBatch(int input, const char *sourceName, std::FILE *output, std::FILE *errors, const BatchOptions &options) {
   Output out(output);
   Diagnostics diagnostics(errors, &out);
-  const std::unique_ptr<ReportWriter> report = makeReport(options.format, out, diagnostics, sourceName);
+  const std::unique_ptr<ReportWriter> report = makeReport(options.format, out, diagnostics, sourceName,
+                                                          options.explain ? WindowColumns::kYes : WindowColumns::kNo);
   std::vector<Destination> destinations{{report.get(), &out, "the output", !options.failuresOnly}};
 
   // The JUnit report beside the output takes every record, as a test run's

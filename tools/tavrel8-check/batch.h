@@ -17,6 +17,9 @@ struct BatchOptions {
   std::string junitPath;
   // Only FAIL and ERROR rows are written (the header is kept).
   bool failuresOnly = false;
+  // The CSV and JSON Lines rows add the window of values that pass and the
+  // value's margin (low, high, margin).
+  bool explain = false;
   // No summary line on standard error at the end.
   bool quiet = false;
   // The fields' delimiter (one of kDelimiters), and whether it was asked

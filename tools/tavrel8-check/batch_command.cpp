@@ -30,11 +30,12 @@ constexpr const char kEndOfInputKeys[] = "Ctrl-Z and Enter";
 constexpr const char kEndOfInputKeys[] = "Ctrl-D";
 #endif
 
-enum BatchOption : std::size_t { kFormat, kJunit, kFailuresOnly, kQuiet, kDelimiter, kDecimalComma };
+enum BatchOption : std::size_t { kFormat, kJunit, kFailuresOnly, kExplain, kQuiet, kDelimiter, kDecimalComma };
 constexpr OptionSpec kOptions[] = {
     {"--format", "csv, jsonl or junit"},
     {"--junit", "a FILE to write the report to"},
     {"--failures-only", ""},
+    {"--explain", ""},
     {"--quiet", ""},
     {"--delimiter", "',', ';' or tab"},
     {"--decimal-comma", ""},
@@ -83,6 +84,9 @@ std::string applyOption(const OptionUse &use, BatchOptions &options) {
       break;
     case kFailuresOnly:
       options.failuresOnly = true;
+      break;
+    case kExplain:
+      options.explain = true;
       break;
     case kQuiet:
       options.quiet = true;

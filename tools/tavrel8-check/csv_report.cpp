@@ -15,6 +15,10 @@ namespace {
 constexpr const char *kResultColumns[] = {"verdict",    "deviation",  "limit_text", "deviation_text",
                                           "difference", "percentage", "message"};
 constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResultColumns[0];
+// With the window's columns, they come before the message, which stays
+// last: the one free text of a row.
+constexpr const char *kWindowColumns[] = {"low", "high", "margin"};
+constexpr std::size_t kWindowColumnCount = sizeof kWindowColumns / sizeof kWindowColumns[0];
 
 // The most the results add to a row besides the message: seven
 // delimiters, the verdict, three numbers in round-trip form (the
@@ -22,6 +26,8 @@ constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResul
 // texts in theirs, and the line end.
 constexpr std::size_t kMaxResultsLength =
     kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + std::size_t{2} * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
+// And the window's: a delimiter and a number in quotes each.
+constexpr std::size_t kMaxWindowLength = kWindowColumnCount * (1 + kRoundTripCapacity + 2);
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
@@ -78,22 +84,25 @@ char *differenceText(char *to, const CheckResult &result, std::string_view devia
 
 class CsvReport : public ReportWriter {
  public:
-  explicit CsvReport(Output &out) : out_(out) {}
+  CsvReport(Output &out, WindowColumns windows) : out_(out), windows_(windows == WindowColumns::kYes) {}
 
   std::string begin(const Header &header) override;
   void record(const CheckedRecord &record) override;
+  bool writesWindow(Verdict /*verdict*/) const override { return windows_; }
   bool finish(const BatchSummary & /*summary*/) override { return out_.flush(); }
   int error() const override { return out_.error(); }
 
  private:
   char *echo(char *to, const CheckedRecord &record) const;
   char *results(char *to, const CheckedRecord &record) const;
+  char *windowResults(char *to, const CheckedRecord &record) const;
   char *number(char *to, std::string_view text) const {
     return decimalComma_ ? withDecimalComma(to, text) : copied(to, text);
   }
   char *withDecimalComma(char *to, std::string_view text) const;
 
   Output &out_;
+  bool windows_;
   std::size_t columnCount_ = 0;
   char delimiter_ = ',';
   bool decimalComma_ = false;
@@ -125,10 +134,16 @@ std::string CsvReport::begin(const Header &header) {
     out_.put('\n');
   }
   out_.write(header.text);
-  for (const char *column : kResultColumns) {
+  const auto writeColumn = [&](const char *name) {
     out_.put(delimiter_);
-    out_.write(column);
+    out_.write(name);
+  };
+  // Every result column but the message, last.
+  for (std::size_t i = 0; i + 1 < kResultColumnCount; ++i) writeColumn(kResultColumns[i]);
+  if (windows_) {
+    for (const char *column : kWindowColumns) writeColumn(column);
   }
+  writeColumn(kResultColumns[kResultColumnCount - 1]);
   out_.put('\n');
   return std::string();
 }
@@ -138,7 +153,9 @@ void CsvReport::record(const CheckedRecord &record) {
   // column; so does the quoted message.
   const std::size_t echoLength = (record.fields == nullptr ? 2 * record.text.size() + 2 : record.text.size());
   const std::size_t messageLength = 2 * record.message.size() + 2;
-  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + messageLength);
+  // Room for the window's columns whether or not they are written: no
+  // branch.
+  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + kMaxWindowLength + messageLength);
   out_.commit(results(echo(start, record), record));
 }
 
@@ -175,6 +192,9 @@ char *CsvReport::withDecimalComma(char *to, std::string_view text) const {
 char *CsvReport::results(char *to, const CheckedRecord &record) const {
   if (record.verdict == Verdict::kError || record.result == nullptr) {
     to = copied(to, error_);
+    if (windows_) {
+      for (std::size_t i = 0; i < kWindowColumnCount; ++i) *to++ = delimiter_;
+    }
     to = quoted(to, record.message);
     *to++ = '\n';
     return to;
@@ -193,7 +213,9 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
     } else {
       to = differenceText(to, result, deviation);
     }
-    return copied(to, absEnd_);
+    if (!windows_) return copied(to, absEnd_);
+    *to++ = delimiter_;  // no percentage
+    return copied(windowResults(to, record), percentEnd_);
   }
   to = copied(to, textsStart_);
   to = copied(to, result.limitText);
@@ -201,13 +223,31 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
   to = copied(to, result.deviationText);
   to = copied(to, textsEnd_);
   to = number(to, formatRoundTrip(result.percentage, buffer));
+  if (windows_) to = windowResults(to, record);
   return copied(to, percentEnd_);
+}
+
+// The low, high and margin columns, each after its delimiter: empty, all
+// three, when no value passes, as there are then no such numbers; a NaN
+// margin (of a NaN value) is nan, as every NaN result.
+char *CsvReport::windowResults(char *to, const CheckedRecord &record) const {
+  const RecordWindow *window = record.window;
+  if (window == nullptr || !window->window.any) {
+    for (std::size_t i = 0; i < kWindowColumnCount; ++i) *to++ = delimiter_;
+    return to;
+  }
+  char buffer[kRoundTripCapacity];
+  for (const double figure : {window->window.low, window->window.high, window->margin}) {
+    *to++ = delimiter_;
+    to = number(to, formatRoundTrip(figure, buffer));
+  }
+  return to;
 }
 
 }  // namespace
 
-std::unique_ptr<ReportWriter> makeCsvReport(Output &out) {
-  return std::make_unique<CsvReport>(out);
+std::unique_ptr<ReportWriter> makeCsvReport(Output &out, WindowColumns windows) {
+  return std::make_unique<CsvReport>(out, windows);
 }
 
 }  // namespace tavrel8_check

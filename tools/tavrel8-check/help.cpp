@@ -199,18 +199,29 @@ Output: each record as read, followed by the columns
   deviation_text
   difference      abs rows: the deviation with the sign of value - reference
   percentage      percent rows: ((value - reference) * 100) / scale
+  low, high       with --explain: the lowest and the highest value that
+                  pass for the row's reference and limit (and scale)
+  margin          with --explain: how far value may move toward the nearer
+                  of them and still pass; negative, how far outside, when
+                  it fails; nan for a NaN value
   message         ERROR rows: what is wrong; empty for PASS and FAIL
 in the input's delimiter, after its sep= line if it has one. Numbers are
-exact, with the input's decimal mark; a NaN is nan. Lines end in LF.
+exact, with the input's decimal mark; a NaN is nan. Lines end in LF. low,
+high and margin are empty when no value passes, and in ERROR rows.
 
 With --format jsonl, one JSON object a record: {"line":N,"record":{...},
 "verdict":...} with the record's columns under their header names and the
 results under deviation and difference, or percentage, limit_text and
-deviation_text, or message; NaN and infinities are "nan", "inf", "-inf".
-With --format junit, a JUnit XML report: one test case a record, named from
-a name column when there is one, FAIL a failure and ERROR an error; a run
-that stops before its records (a bad header) or cannot read them all is an
-error test case too.
+deviation_text, or message, and with --explain low, high and margin after
+them (null when no value passes); NaN and infinities are "nan", "inf",
+"-inf". With --format junit, a JUnit XML report: one test case a record,
+named from a name column when there is one, FAIL a failure and ERROR an
+error; a run that stops before its records (a bad header) or cannot read
+them all is an error test case too. A failure's message gives the limit,
+the deviation, and the values that pass with the margin, as in "limit 0.05,
+deviation 0.050000999999999962, difference -0.050000999999999962; passes
+for 4.9499995000000006 <= value <= 5.0500004999999994; margin
+-8.8817841970012523e-16" (each <= the sign U+2264), or "no value passes".
 
 A bad record (the wrong number of fields, an unknown check, a number that
 does not read completely) gets a message on standard error naming its first
@@ -234,6 +245,10 @@ Options:
                             FILE may not be the input or the output
   --failures-only           write only FAIL and ERROR rows (and the header)
                             to standard output
+  --explain                 add low, high and margin to csv and jsonl rows;
+                            a row's window costs up to 128 checks, about
+                            2 us, and nothing when the last row of its check
+                            had the same reference and limit (and scale)
   --delimiter ,|;|tab       the fields' delimiter (,)
   --decimal-comma           numbers have a decimal comma (6,56); without it,
                             a number that has one is an ERROR saying so. A

@@ -131,10 +131,14 @@ void JsonText::number(double number) {
 
 class JsonLinesReport : public ReportWriter {
  public:
-  JsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName)
-      : out_(out), diagnostics_(diagnostics), source_(std::move(sourceName)) {}
+  JsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName, WindowColumns windows)
+      : out_(out),
+        diagnostics_(diagnostics),
+        source_(std::move(sourceName)),
+        windows_(windows == WindowColumns::kYes) {}
 
   std::string begin(const Header &header) override;
+  bool writesWindow(Verdict /*verdict*/) const override { return windows_; }
   void record(const CheckedRecord &record) override;
   bool finish(const BatchSummary &summary) override;
   int error() const override { return out_.error(); }
@@ -142,10 +146,12 @@ class JsonLinesReport : public ReportWriter {
  private:
   void writeColumns(const std::vector<Field> &fields);
   void writeResult(const CheckResult &result);
+  void writeWindow(const RecordWindow &window);
 
   Output &out_;
   Diagnostics &diagnostics_;
   std::string source_;
+  bool windows_;
   // Each column's name as a JSON key, its colon included.
   std::vector<std::string> keys_;
   JsonText line_;
@@ -196,6 +202,7 @@ void JsonLinesReport::record(const CheckedRecord &record) {
     line_.string(record.text);
   } else if (record.result != nullptr) {
     writeResult(*record.result);
+    if (windows_ && record.window != nullptr) writeWindow(*record.window);
   }
   line_.raw("}\n");
   if (line_.notUtf8()) diagnostics_.report(source_, record.line, kNotUtf8Warning);
@@ -231,14 +238,31 @@ void JsonLinesReport::writeResult(const CheckResult &result) {
   }
 }
 
+// null for the edges and the margin when no value passes, as there are
+// then no such numbers; a NaN margin (of a NaN value) is "nan", as every NaN
+// result.
+void JsonLinesReport::writeWindow(const RecordWindow &window) {
+  if (!window.window.any) {
+    line_.raw(",\"low\":null,\"high\":null,\"margin\":null");
+    return;
+  }
+  line_.raw(",\"low\":");
+  line_.number(window.window.low);
+  line_.raw(",\"high\":");
+  line_.number(window.window.high);
+  line_.raw(",\"margin\":");
+  line_.number(window.margin);
+}
+
 bool JsonLinesReport::finish(const BatchSummary & /*summary*/) {
   return out_.flush();
 }
 
 }  // namespace
 
-std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName) {
-  return std::make_unique<JsonLinesReport>(out, diagnostics, std::move(sourceName));
+std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName,
+                                                  WindowColumns windows) {
+  return std::make_unique<JsonLinesReport>(out, diagnostics, std::move(sourceName), windows);
 }
 
 }  // namespace tavrel8_check

@@ -15,6 +15,9 @@ namespace tavrel8_check {
 namespace {
 
 constexpr std::string_view kNotUtf8Warning = "warning: bytes that are not UTF-8 are written as U+FFFD";
+// " ≤ " in UTF-8, which the report is written in, whatever the compiler's
+// own character set.
+constexpr std::string_view kAtMost = " \xE2\x89\xA4 ";
 // The test cases are copied from the temporary file in pieces this large.
 constexpr std::size_t kCopyBufferSize = std::size_t{1} << 16;
 
@@ -86,6 +89,8 @@ class JunitReport : public ReportWriter {
   }
 
   std::string begin(const Header &header) override;
+  // Every failure states the values that pass.
+  bool writesWindow(Verdict verdict) const override { return verdict == Verdict::kFail; }
   void record(const CheckedRecord &record) override;
   void runError(unsigned long long line, std::string_view message) override;
   bool finish(const BatchSummary &summary) override;
@@ -96,6 +101,7 @@ class JunitReport : public ReportWriter {
   void startCase();
   void writeName(const CheckedRecord &record);
   void writeFailureMessage(const CheckedRecord &record);
+  void writeWindow(const RecordWindow &window);
   void warnOfSourceName();
   void writeSuite();
   bool copyCases();
@@ -195,7 +201,8 @@ void JunitReport::writeName(const CheckedRecord &record) {
 
 // "limit 0, deviation 100, difference 100" and "limit 15 %, deviation 16 %,
 // percentage 15.599999999999994": the limit as the check took it, the
-// deviation as the library reports it, and the exact figure beside it.
+// deviation as the library reports it, and the exact figure beside it; then
+// the values that pass and the margin (writeWindow).
 void JunitReport::writeFailureMessage(const CheckedRecord &record) {
   const CheckResult *result = record.result;
   if (result == nullptr) return;
@@ -219,6 +226,26 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
     case_ += " %, percentage ";
     case_ += formatRoundTrip(result->percentage, number);
   }
+  if (record.window != nullptr) writeWindow(*record.window);
+}
+
+// "; passes for 4.9499995000000006 ≤ value ≤ 5.0500004999999994; margin
+// -8.8817841970012523e-16", the margin negative as the value is outside by
+// that much; "; no value passes" when none does, as for a negative limit.
+void JunitReport::writeWindow(const RecordWindow &window) {
+  if (!window.window.any) {
+    case_ += "; no value passes";
+    return;
+  }
+  char number[kRoundTripCapacity];
+  case_ += "; passes for ";
+  case_ += formatRoundTrip(window.window.low, number);
+  case_ += kAtMost;
+  case_ += "value";
+  case_ += kAtMost;
+  case_ += formatRoundTrip(window.window.high, number);
+  case_ += "; margin ";
+  case_ += formatRoundTrip(window.margin, number);
 }
 
 // "line 1" for the header's line, "input" for the run as a whole; no

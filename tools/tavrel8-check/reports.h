@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "numbers.h"
 #include "output.h"
+#include "pass_window.h"
 
 namespace tavrel8_check {
 
@@ -49,6 +50,15 @@ struct Header {
 
 enum class Verdict { kPass, kFail, kError };
 
+// The values that pass for a record's reference and limit (and scale), and
+// how far its value may move toward the nearer edge before the verdict
+// flips: negative, how far outside, for a value that fails; NaN for a NaN
+// value, and when no value passes.
+struct RecordWindow {
+  tavrel8_explain::PassWindow window;
+  double margin;
+};
+
 // One record of the input, checked or found bad.
 struct CheckedRecord {
   // The record's first line in the input, the header's being line 1 when it
@@ -64,6 +74,9 @@ struct CheckedRecord {
   Verdict verdict;
   // The check's answer: set for PASS and FAIL rows only.
   const CheckResult *result;
+  // Its pass window: set for the PASS and FAIL rows of a verdict that a
+  // report asks it for (ReportWriter::writesWindow), else null.
+  const RecordWindow *window;
   // ERROR rows: what was wrong, as standard error says it after the line
   // number ("value '1.5x' is not a number"), but with the fields a record
   // has beyond the header's quoted whole and as read, so that the report
@@ -86,6 +99,14 @@ class ReportWriter {
   // batch reports it as a header error). Its text and fields stay valid
   // only during the call.
   virtual std::string begin(const Header &header) = 0;
+  // Whether this report writes the pass window of records of this verdict
+  // (PASS or FAIL), which the batch then hands with them: it costs up to
+  // 128 checks a record, so it is found only for a report that writes it.
+  // Asked once, after begin().
+  virtual bool writesWindow(Verdict verdict) const {
+    static_cast<void>(verdict);
+    return false;
+  }
   // Each record handed on, in input order.
   virtual void record(const CheckedRecord &record) = 0;
   // What kept the run from checking its input whole: a header that names
@@ -104,15 +125,21 @@ class ReportWriter {
   virtual int error() const = 0;
 };
 
+// Whether the CSV and JSON Lines reports add each PASS and FAIL row's pass
+// window and margin (low, high, margin) to its results.
+enum class WindowColumns : bool { kNo, kYes };
+
 // Each writes to out (standard output, or a file); diagnostics takes the
 // warnings a writer has (a byte that is not UTF-8 in a report that must be
-// UTF-8), naming sourceName and the line.
-std::unique_ptr<ReportWriter> makeCsvReport(Output &out);
-std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName);
+// UTF-8), naming sourceName and the line. The JUnit report states the
+// window and the margin in every failure's message.
+std::unique_ptr<ReportWriter> makeCsvReport(Output &out, WindowColumns windows);
+std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName,
+                                                  WindowColumns windows);
 std::unique_ptr<ReportWriter> makeJunitReport(Output &out, Diagnostics &diagnostics, std::string sourceName);
 
 std::unique_ptr<ReportWriter> makeReport(ReportFormat format, Output &out, Diagnostics &diagnostics,
-                                         std::string sourceName);
+                                         std::string sourceName, WindowColumns windows);
 
 }  // namespace tavrel8_check
 
