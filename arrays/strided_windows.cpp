@@ -8,6 +8,7 @@
 #include "shape_validation.h"
 #include "strided_walk.h"
 #include "tavrel8_math_arrays.h"
+#include "window_memo.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ extern "C" int tavrel8MathArrays_windowAbs(int dimensions, const std::int64_t *s
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
+  tavrel8_explain::WindowMemo windows;
   tavrel8_arrays::forEachElement(dimensions, shape, first, strides, [&](std::int64_t i, double v, double r, double l) {
-    writeWindow(i, v, tavrel8_explain::absolutePassWindow(r, l), low, high, margin);
+    writeWindow(i, v, windows.absolute(r, l), low, high, margin);
   });
   return TAVREL8_MATH_ARRAYS_DONE;
 }
@@ -56,9 +58,10 @@ extern "C" int tavrel8MathArrays_windowPercent(int dimensions, const std::int64_
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
+  tavrel8_explain::WindowMemo windows;
   tavrel8_arrays::forEachElement(dimensions, shape, first, strides,
                                  [&](std::int64_t i, double s, double r, double v, double l) {
-                                   writeWindow(i, v, tavrel8_explain::percentagePassWindow(s, r, l), low, high, margin);
+                                   writeWindow(i, v, windows.percentage(s, r, l), low, high, margin);
                                  });
   return TAVREL8_MATH_ARRAYS_DONE;
 }

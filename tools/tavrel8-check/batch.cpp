@@ -162,7 +162,7 @@ class Batch {
   // rows.
   bool passWindows_ = false;
   bool failWindows_ = false;
-  WindowMemo windows_;
+  tavrel8_explain::WindowMemo windows_;
   BatchSummary summary_;
   bool anyBad_ = false;
 };

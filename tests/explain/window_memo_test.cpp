@@ -7,10 +7,10 @@
 #include "ieee_double.h"
 #include "pass_window.h"
 
-namespace tavrel8_check {
+namespace tavrel8_explain {
 namespace {
 
-void expectSameWindow(const tavrel8_explain::PassWindow &got, const tavrel8_explain::PassWindow &expected) {
+void expectSameWindow(const PassWindow &got, const PassWindow &expected) {
   EXPECT_EQ(got.any, expected.any);
   EXPECT_EQ(tavrel8::bitsOfDouble(got.low), tavrel8::bitsOfDouble(expected.low));
   EXPECT_EQ(tavrel8::bitsOfDouble(got.high), tavrel8::bitsOfDouble(expected.high));
@@ -29,13 +29,12 @@ TEST(WindowMemo, EveryRowGetsTheWindowOfItsOwnInputs) {
   for (const auto &row : rows) {
     SCOPED_TRACE(testing::Message() << row[0] << ' ' << row[1] << ' ' << row[2]);
     if (std::isnan(row[0])) {
-      expectSameWindow(memo.absolute(row[1], row[2]), tavrel8_explain::absolutePassWindow(row[1], row[2]));
+      expectSameWindow(memo.absolute(row[1], row[2]), absolutePassWindow(row[1], row[2]));
     } else {
-      expectSameWindow(memo.percentage(row[0], row[1], row[2]),
-                       tavrel8_explain::percentagePassWindow(row[0], row[1], row[2]));
+      expectSameWindow(memo.percentage(row[0], row[1], row[2]), percentagePassWindow(row[0], row[1], row[2]));
     }
   }
 }
 
 }  // namespace
-}  // namespace tavrel8_check
+}  // namespace tavrel8_explain
