@@ -19,14 +19,9 @@ _PURPOSE = "an explanation"
 
 
 def _explanation_function(percentage: bool) -> Callable[..., int]:
-    companion = _native.companion(_PURPOSE)
     if percentage:
-        function, name = companion.percentage_explanation, _loader.COMPANION_PERCENTAGE_EXPLANATION
-    else:
-        function, name = companion.absolute_explanation, _loader.COMPANION_ABSOLUTE_EXPLANATION
-    if function is None:
-        raise _loader.missing_function(companion.path, name, _PURPOSE)
-    return function
+        return _native.companion_function("percentage_explanation", _loader.COMPANION_PERCENTAGE_EXPLANATION, _PURPOSE)
+    return _native.companion_function("absolute_explanation", _loader.COMPANION_ABSOLUTE_EXPLANATION, _PURPOSE)
 
 
 def _explain(percentage: bool, inputs: Sequence[float]) -> str:

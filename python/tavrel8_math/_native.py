@@ -75,3 +75,17 @@ def companion(purpose: str = "checking arrays") -> Companion:
             found, path = _loader.load_companion(_companion_place, purpose)
             _loaded_companion = Companion(path, *_loader.declare_companion(found))
         return _loaded_companion
+
+
+def companion_function(field: str, name: str, purpose: str) -> Callable[..., int]:
+    """The companion's function in field (its export name), loading the companion if need be.
+
+    An older companion that lacks it raises the loader's error, which names
+    the function and purpose, what needed it.
+    """
+    found = companion(purpose)
+    function = getattr(found, field)
+    if function is None:
+        raise _loader.missing_function(found.path, name, purpose)
+    return function
+

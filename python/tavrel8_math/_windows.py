@@ -30,14 +30,9 @@ _PURPOSE = "a pass window"
 
 def _window_function(percentage: bool) -> Tuple[Callable[..., int], str]:
     """The companion's window function of the check and its name, loading the companion if need be."""
-    companion = _native.companion(_PURPOSE)
-    if percentage:
-        function, name = companion.percentage_window, _loader.COMPANION_PERCENTAGE_WINDOW
-    else:
-        function, name = companion.absolute_window, _loader.COMPANION_ABSOLUTE_WINDOW
-    if function is None:
-        raise _loader.missing_function(companion.path, name, _PURPOSE)
-    return function, name
+    field, name = (("percentage_window", _loader.COMPANION_PERCENTAGE_WINDOW) if percentage
+                   else ("absolute_window", _loader.COMPANION_ABSOLUTE_WINDOW))
+    return _native.companion_function(field, name, _PURPOSE), name
 
 
 def _refused(status: int, name: str) -> RuntimeError:
