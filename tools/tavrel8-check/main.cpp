@@ -102,30 +102,57 @@ int printWindow(Streams &streams, const PassWindow &window) {
   return kExitPass;
 }
 
-int runWindow(Streams &streams, const CommandWords &words) {
+// The operands of a command that names a check: abs or percent, then that
+// check's numbers, named by absoluteNames or percentageNames.
+struct NamedCheckOperands {
+  std::vector<const char *> absoluteNames;
+  std::vector<const char *> percentageNames;
+};
+
+std::string joined(const std::vector<const char *> &names) {
+  std::string words;
+  for (const char *name : names) words += std::string(words.empty() ? "" : " ") + name;
+  return words;
+}
+
+// Reads "abs NUMBER..." or "percent NUMBER..." into kind and numbers (in
+// their order); else reports the usage or number error and returns its
+// status. kExitPass when every operand was read.
+int readCheckOperands(Streams &streams, const char *command, const CommandWords &words, const NamedCheckOperands &named,
+                      CheckKind &kind, std::vector<double> &numbers) {
   const std::vector<std::string_view> &operands = words.operands;
+  const std::string name = command;
   if (operands.empty()) {
-    return usageError(streams, "window", "window takes abs REFERENCE LIMIT or percent SCALE REFERENCE LIMIT");
+    return usageError(
+        streams, command,
+        name + " takes abs " + joined(named.absoluteNames) + " or percent " + joined(named.percentageNames));
   }
   const std::string_view check = operands[0];
-  const std::string_view *numberTexts = operands.data() + 1;
-  const std::size_t numberCount = operands.size() - 1;
-  if (check == "abs") {
-    static const char *const kNames[] = {"REFERENCE", "LIMIT"};
-    double numbers[2];
-    if (numberCount != 2) return usageError(streams, "window", "window abs takes REFERENCE LIMIT");
-    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
-    return printWindow(streams, tavrel8_explain::absolutePassWindow(numbers[0], numbers[1]));
+  if (check != "abs" && check != "percent") {
+    return usageError(streams, command,
+                      name + ": unknown check " + quotedInput(check) + "; the checks are abs and percent");
   }
-  if (check == "percent") {
-    static const char *const kNames[] = {"SCALE", "REFERENCE", "LIMIT"};
-    double numbers[3];
-    if (numberCount != 3) return usageError(streams, "window", "window percent takes SCALE REFERENCE LIMIT");
-    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
-    return printWindow(streams, tavrel8_explain::percentagePassWindow(numbers[0], numbers[1], numbers[2]));
+  kind = check == "abs" ? CheckKind::kAbsolute : CheckKind::kPercentage;
+  const std::vector<const char *> &names = kind == CheckKind::kAbsolute ? named.absoluteNames : named.percentageNames;
+  if (operands.size() - 1 != names.size()) {
+    return usageError(streams, command, name + " " + std::string(check) + " takes " + joined(names));
   }
-  return usageError(streams, "window",
-                    "window: unknown check " + quotedInput(check) + "; the checks are abs and percent");
+  numbers.resize(names.size());
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (!operandNumber(streams, names[index], operands[index + 1], numbers[index])) return kExitError;
+  }
+  return kExitPass;
+}
+
+int runWindow(Streams &streams, const CommandWords &words) {
+  static const NamedCheckOperands kOperands = {{"REFERENCE", "LIMIT"}, {"SCALE", "REFERENCE", "LIMIT"}};
+  CheckKind kind{};
+  std::vector<double> numbers;
+  const int status = readCheckOperands(streams, "window", words, kOperands, kind, numbers);
+  if (status != kExitPass) return status;
+  return printWindow(streams, kind == CheckKind::kAbsolute
+                                  ? tavrel8_explain::absolutePassWindow(numbers[0], numbers[1])
+                                  : tavrel8_explain::percentagePassWindow(numbers[0], numbers[1], numbers[2]));
 }
 
 // The explanation, written into one buffer that holds the longest (the
@@ -140,31 +167,15 @@ int printExplanation(Streams &streams, const Explanation &explanation) {
 }
 
 int runExplain(Streams &streams, const CommandWords &words) {
-  const std::vector<std::string_view> &operands = words.operands;
-  if (operands.empty()) {
-    return usageError(streams, "explain",
-                      "explain takes abs VALUE REFERENCE LIMIT or percent SCALE REFERENCE VALUE LIMIT");
-  }
-  const std::string_view check = operands[0];
-  const std::string_view *numberTexts = operands.data() + 1;
-  const std::size_t numberCount = operands.size() - 1;
-  if (check == "abs") {
-    static const char *const kNames[] = {"VALUE", "REFERENCE", "LIMIT"};
-    double numbers[3];
-    if (numberCount != 3) return usageError(streams, "explain", "explain abs takes VALUE REFERENCE LIMIT");
-    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
+  static const NamedCheckOperands kOperands = {{"VALUE", "REFERENCE", "LIMIT"},
+                                               {"SCALE", "REFERENCE", "VALUE", "LIMIT"}};
+  CheckKind kind{};
+  std::vector<double> numbers;
+  const int status = readCheckOperands(streams, "explain", words, kOperands, kind, numbers);
+  if (status != kExitPass) return status;
+  if (kind == CheckKind::kAbsolute)
     return printExplanation(streams, tavrel8_explain::explainAbsolute(numbers[0], numbers[1], numbers[2]));
-  }
-  if (check == "percent") {
-    static const char *const kNames[] = {"SCALE", "REFERENCE", "VALUE", "LIMIT"};
-    double numbers[4];
-    if (numberCount != 4) return usageError(streams, "explain", "explain percent takes SCALE REFERENCE VALUE LIMIT");
-    if (!operandNumbers(streams, kNames, numberTexts, numbers)) return kExitError;
-    return printExplanation(streams,
-                            tavrel8_explain::explainPercentage(numbers[0], numbers[1], numbers[2], numbers[3]));
-  }
-  return usageError(streams, "explain",
-                    "explain: unknown check " + quotedInput(check) + "; the checks are abs and percent");
+  return printExplanation(streams, tavrel8_explain::explainPercentage(numbers[0], numbers[1], numbers[2], numbers[3]));
 }
 
 // abs, percent, window and explain take no option but their help and "--".
