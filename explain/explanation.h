@@ -31,6 +31,8 @@
 #ifndef TAVREL8_EXPLAIN_EXPLANATION_H
 #define TAVREL8_EXPLAIN_EXPLANATION_H
 
+#include "accuracy_specification.h"
+#include "decision.h"
 #include "pass_window.h"
 #include "percentage_texts.h"
 #include "tavrel8_math.h"
@@ -73,6 +75,54 @@ struct PercentageExplanation {
 };
 
 PercentageExplanation explainPercentage(double scale, double reference, double value, double limit);
+
+// A decision under measurement uncertainty. The defaults are a plain check:
+// simple, no uncertainty.
+struct DecisionInputs {
+  DecisionRule rule = DecisionRule::kSimple;
+  double uncertainty = 0.0;  // U, in the value's units
+  double guardFactor = 1.0;  // w = guardFactor × U
+};
+
+// The check at the limit, as a plain explanation states it, and the
+// decision: the limits it was judged at, the check's verdict at each of
+// them (all three are checked, so that the text can state each), the
+// decision, and the window of the values the rule counts as passed with the
+// value's margin to it.
+struct AbsoluteDecisionExplanation {
+  AbsoluteExplanation check;  // at the limit (the specification's, if any)
+  bool fromSpecification;     // the limit came from an accuracy specification
+  AccuracySpecification specification;
+  AccuracyLimit accuracy;
+  DecisionInputs inputs;
+  DecisionLimits limits;
+  bool passesAtAcceptance;  // false when no value is accepted
+  bool passesAtRejection;
+  DecisionVerdict verdict;
+  PassWindow window;
+  double margin;
+};
+
+struct PercentageDecisionExplanation {
+  PercentageExplanation check;
+  DecisionInputs inputs;
+  DecisionLimits limits;
+  bool passesAtAcceptance;
+  bool passesAtRejection;
+  DecisionVerdict verdict;
+  PassWindow window;
+  double margin;
+};
+
+// For inputs without a guard band fault (guardBandFault). With a
+// specification, the limit is accuracyLimit(reference, *specification).limit
+// and the limit argument is not read (the specification's givenLimit is the
+// limit given beside it).
+AbsoluteDecisionExplanation explainAbsoluteDecision(double value, double reference, double limit,
+                                                    const AccuracySpecification *specification,
+                                                    const DecisionInputs &inputs);
+PercentageDecisionExplanation explainPercentageDecision(double scale, double reference, double value, double limit,
+                                                        const DecisionInputs &inputs);
 
 }  // namespace tavrel8_explain
 

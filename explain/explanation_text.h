@@ -46,6 +46,14 @@ static_assert(kLongestExplanation < kExplanationCapacity);
 void writeExplanation(const AbsoluteExplanation &explanation, TextWriter &out);
 void writeExplanation(const PercentageExplanation &explanation, TextWriter &out);
 
+// A decision's explanation: the plain check's lines, then, for a
+// specification, a rule other than simple or an uncertainty, the lines of
+// the limit's terms, the guard band, the limits judged at and why, the
+// decision and the rule's window. Without any of them the text is the plain
+// check's, byte for byte.
+void writeExplanation(const AbsoluteDecisionExplanation &explanation, TextWriter &out);
+void writeExplanation(const PercentageDecisionExplanation &explanation, TextWriter &out);
+
 }  // namespace tavrel8_explain
 
 #endif  // TAVREL8_EXPLAIN_EXPLANATION_TEXT_H
