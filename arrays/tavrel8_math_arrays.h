@@ -145,6 +145,90 @@ TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainAbs(double value, doubl
 TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainPercent(double scale, double reference, double value,
                                                                  double limit, char *text, int64_t capacity);
 
+/* Decision rules, as the rule argument names them. */
+#define TAVREL8_MATH_ARRAYS_RULE_SIMPLE 0
+#define TAVREL8_MATH_ARRAYS_RULE_GUARDED_ACCEPTANCE 1
+#define TAVREL8_MATH_ARRAYS_RULE_GUARDED_REJECTION 2
+#define TAVREL8_MATH_ARRAYS_RULE_NON_BINARY 3
+
+/* Decisions, as the decision output holds them. */
+#define TAVREL8_MATH_ARRAYS_DECISION_PASS 0
+#define TAVREL8_MATH_ARRAYS_DECISION_CONDITIONAL_PASS 1
+#define TAVREL8_MATH_ARRAYS_DECISION_CONDITIONAL_FAIL 2
+#define TAVREL8_MATH_ARRAYS_DECISION_FAIL 3
+
+/* Ways of combining an accuracy specification's terms. */
+#define TAVREL8_MATH_ARRAYS_COMBINE_SUM 0
+#define TAVREL8_MATH_ARRAYS_COMBINE_MAX 1
+
+/* A rule or a combination that is none of those above, or an element's
+ * uncertainty or guard factor that is negative or NaN: nothing was written. */
+#define TAVREL8_MATH_ARRAYS_BAD_ARGUMENT (-2)
+
+/*
+ * For each element: the decision of the absolute check under the rule, for
+ * a reading with expanded uncertainty U and a guard band w = guard factor ×
+ * U: passed (whether the rule counts the decision as passed), decision (one
+ * of the TAVREL8_MATH_ARRAYS_DECISION_ values), the acceptance limit (limit
+ * - w; NaN when the guard band leaves none) and the rejection limit (limit +
+ * w) it was judged at, and low, high and margin of the window of values the
+ * rule counts as passed, as tavrel8MathArrays_windowAbs gives them. Under
+ * TAVREL8_MATH_ARRAYS_RULE_SIMPLE the decision is the check's verdict and
+ * both limits are the limit. Reference 5, limit 0.05, U 0.004, factor 1,
+ * non-binary: value 5.048 is a conditional pass, 5.052 a conditional fail.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decideAbs(
+    int dimensions, const int64_t *shape, const double *value, const int64_t *valueStrides, const double *reference,
+    const int64_t *referenceStrides, const double *limit, const int64_t *limitStrides, const double *uncertainty,
+    const int64_t *uncertaintyStrides, const double *guardFactor, const int64_t *guardFactorStrides, int rule,
+    uint8_t *passed, uint8_t *decision, double *acceptanceLimit, double *rejectionLimit, double *low, double *high,
+    double *margin);
+
+/*
+ * For each element: the decision of the percentage check, as
+ * tavrel8MathArrays_decideAbs gives that of the absolute one. The limits are
+ * in percent: the two-digit limits nearest to limit ∓ w × 100 / |scale| on
+ * the safe side, as the check rounds its limit to two digits. Scale 10,
+ * limit 1.5, U 0.004: w is 0.04 % of the scale, and the limits 1.4 and 1.6.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decidePercent(
+    int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
+    const int64_t *referenceStrides, const double *value, const int64_t *valueStrides, const double *limit,
+    const int64_t *limitStrides, const double *uncertainty, const int64_t *uncertaintyStrides,
+    const double *guardFactor, const int64_t *guardFactorStrides, int rule, uint8_t *passed, uint8_t *decision,
+    double *acceptanceLimit, double *rejectionLimit, double *low, double *high, double *margin);
+
+/*
+ * For each element: the absolute limit of an accuracy specification,
+ * ((|reference| × percentOfReference) / 100 + (|range| × percentOfRange) /
+ * 100) + offset under TAVREL8_MATH_ARRAYS_COMBINE_SUM, the largest of the
+ * three terms under TAVREL8_MATH_ARRAYS_COMBINE_MAX (NaN if any is NaN).
+ * Reference 10, 0.05 % of it, 0.01 % of range 20 and offset 0.002 sum to
+ * 0.009000000000000001.
+ */
+TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_accuracyLimit(
+    int dimensions, const int64_t *shape, const double *reference, const int64_t *referenceStrides,
+    const double *percentOfReference, const int64_t *percentOfReferenceStrides, const double *percentOfRange,
+    const int64_t *percentOfRangeStrides, const double *range, const int64_t *rangeStrides, const double *offset,
+    const int64_t *offsetStrides, int combine, double *limit);
+
+/* The explanation of one decision of the absolute check, as
+ * tavrel8MathArrays_explainAbs gives a plain check's, followed by the
+ * guard band, the limits judged at, the decision and the rule's window; with
+ * TAVREL8_MATH_ARRAYS_RULE_SIMPLE and a zero uncertainty the text is
+ * tavrel8MathArrays_explainAbs's. Returns TAVREL8_MATH_ARRAYS_BAD_ARGUMENT,
+ * writing nothing, for a bad rule, uncertainty or guard factor. */
+TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainDecisionAbs(double value, double reference, double limit,
+                                                                     double uncertainty, double guardFactor,
+                                                                     int rule, char *text, int64_t capacity);
+
+/* The explanation of one decision of the percentage check, likewise; it
+ * also says which two-digit limits the guard band gave and why. */
+TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainDecisionPercent(double scale, double reference, double value,
+                                                                         double limit, double uncertainty,
+                                                                         double guardFactor, int rule, char *text,
+                                                                         int64_t capacity);
+
 #ifdef __cplusplus
 }
 #endif
