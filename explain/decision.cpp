@@ -103,7 +103,8 @@ DecisionLimits percentageDecisionLimits(DecisionRule rule, double scale, double 
 }
 
 DecisionVerdict decideAbsolute(const DecisionLimits &limits, double value, double reference) {
-  return decide(limits, [&](double limit) { return tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) == 0; });
+  return decide(limits,
+                [&](double limit) { return tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) == 0; });
 }
 
 DecisionVerdict decidePercentage(const DecisionLimits &limits, double scale, double reference, double value) {
