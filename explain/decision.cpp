@@ -96,9 +96,12 @@ DecisionLimits percentageDecisionLimits(DecisionRule rule, double scale, double 
     limits.acceptance = twoDigitAtMost(limits.acceptanceTarget);
     limits.acceptsAny = limits.acceptance > 0.0;
   }
-  // A rejection limit the check counts as zero (zero, negative, NaN) is
-  // handed over as it is: the limit itself counts as zero then too.
-  limits.rejection = limits.rejectionTarget > 0.0 ? twoDigitAtLeast(limits.rejectionTarget) : limits.rejectionTarget;
+  // A rejection limit the check counts as zero (zero, negative, NaN, and
+  // the infinity of an infinite limit) is handed over as it is: the limit
+  // itself counts as zero then too. An infinity reached from a finite limit
+  // is a looser limit, the largest two-digit one.
+  const bool countsAsZero = !(limits.rejectionTarget > 0.0) || std::isinf(limit);
+  limits.rejection = countsAsZero ? limits.rejectionTarget : twoDigitAtLeast(limits.rejectionTarget);
   return limits;
 }
 
