@@ -28,6 +28,17 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+std::string exact(double x) {
+  if (std::isnan(x)) return "nan";
+  char text[80];
+  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
+  return text;
+}
+
+bool sameDouble(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 constexpr DecisionRule kSimple = DecisionRule::kSimple;
 constexpr DecisionRule kAcceptance = DecisionRule::kGuardedAcceptance;
 constexpr DecisionRule kRejection = DecisionRule::kGuardedRejection;
@@ -92,6 +103,102 @@ TEST(Decision, DecidesByRule) {
         << r.uncertainty << " " << decisionRuleName(r.rule);
     EXPECT_EQ(verdict.passed, r.passed) << "value " << r.value << " " << decisionRuleName(r.rule);
   }
+}
+
+// A two-digit decimal, count × 10^exponent with a count of 10 to 99.
+struct TwoDigits {
+  int count;
+  int exponent;
+};
+
+// The double nearest to it, read from its text as every reader rounds it.
+double nearestDouble(TwoDigits d) {
+  const std::string text = std::to_string(d.count) + "e" + std::to_string(d.exponent);
+  double x = kNaN;
+  std::from_chars(text.data(), text.data() + text.size(), x);
+  return x;
+}
+
+TwoDigits above(TwoDigits d) {
+  return d.count == 99 ? TwoDigits{10, d.exponent + 1} : TwoDigits{d.count + 1, d.exponent};
+}
+
+TwoDigits below(TwoDigits d) {
+  return d.count == 10 ? TwoDigits{99, d.exponent - 1} : TwoDigits{d.count - 1, d.exponent};
+}
+
+// The two digits the check shows for a limit, from its own limit text:
+// "   1.4" is 14 at -1, "9.9e-05" 99 at -6, "1.1e+02" 11 at 1. False for a
+// text that shows no two digits.
+bool shownTwoDigits(double limit, TwoDigits &shown) {
+  char text[TAVREL8_MATH_TEXT_CAPACITY];
+  tavrel8Math_povCheckValueProc(100, 0, 0, limit, text, nullptr);
+  const TextFigures figures = readPercentageText(text);
+  if (figures.form == TextForm::kFixed) {
+    shown = {figures.count, figures.decade};
+    return figures.count >= 10 && figures.count <= 99;
+  }
+  int whole = 0;
+  int tenth = 0;
+  int exponent = 0;
+  if (std::sscanf(text, "%1d.%1de%d", &whole, &tenth, &exponent) != 3) return false;
+  shown = {whole * 10 + tenth, exponent - 1};
+  return whole != 0;
+}
+
+// Whether limit is a two-digit limit as the check reads it: the double
+// nearest to the two digits its text shows.
+bool isTwoDigitLimit(double limit, TwoDigits &shown) {
+  return shownTwoDigits(limit, shown) && sameDouble(nearestDouble(shown), limit);
+}
+
+// Every two-digit limit of every decade the fixed forms cover, 1.0e-4 to 99,
+// with guard bands from an ulp of the limit to twice the limit: the
+// acceptance limit is the largest two-digit limit at most its target, the
+// rejection limit the smallest at least its target, each as the check reads
+// it; a guard band at least the limit accepts nothing.
+TEST(Decision, GuardedPercentageLimitsAreTheNearestTwoDigitLimitsOnTheSafeSide) {
+  int failures = 0;
+  const auto fault = [&](const std::string &what, double limit, double band, double scale) {
+    if (++failures <= 10)
+      ADD_FAILURE() << what << ": limit " << exact(limit) << ", w " << exact(band) << ", scale " << scale;
+  };
+  for (int exponent = kFinestFixedDecade; exponent <= kCoarsestFixedDecade; ++exponent) {
+    for (int count = 10; count <= 99; ++count) {
+      const double limit = nearestDouble({count, exponent});
+      const double unit = nearestDouble({10, exponent - 1});
+      // In percent of the scale: small (an ulp of the limit, a tenth, half
+      // and one unit of its place) and large (several units, just over the
+      // limit, twice the limit).
+      const double percentBands[] = {
+          std::nextafter(limit, kInf) - limit, 0.1 * unit, 0.5 * unit, unit, 3.7 * unit, limit * 1.0000001, 2 * limit};
+      for (const double scale : {100.0, -3.0}) {
+        for (const double percentBand : percentBands) {
+          const double band = percentBand * std::fabs(scale) / 100;
+          const DecisionLimits limits = percentageDecisionLimits(kNonBinary, scale, limit, band);
+          TwoDigits shown{};
+          if ((limits.acceptanceTarget > 0) != limits.acceptsAny)
+            fault("acceptsAny is not a positive target", limit, band, scale);
+          if (percentBand >= limit && limits.acceptsAny) fault("a guard band of the limit accepts", limit, band, scale);
+          if (limits.acceptsAny) {
+            if (!isTwoDigitLimit(limits.acceptance, shown)) {
+              fault("the acceptance limit is no two-digit limit", limit, band, scale);
+            } else if (!(limits.acceptance <= limits.acceptanceTarget) ||
+                       !(nearestDouble(above(shown)) > limits.acceptanceTarget)) {
+              fault("the acceptance limit is not the largest at most its target", limit, band, scale);
+            }
+          }
+          if (!isTwoDigitLimit(limits.rejection, shown)) {
+            fault("the rejection limit is no two-digit limit", limit, band, scale);
+          } else if (!(limits.rejection >= limits.rejectionTarget) ||
+                     !(nearestDouble(below(shown)) < limits.rejectionTarget)) {
+            fault("the rejection limit is not the smallest at least its target", limit, band, scale);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace
