@@ -19,6 +19,7 @@
 #include "decision.h"
 #include "explanation.h"
 #include "explanation_text.h"
+#include "longest_explanations.h"
 #include "pass_window.h"
 #include "tavrel8_math.h"
 #include "text_writer.h"
@@ -152,6 +153,102 @@ TEST(DecisionExplanation, DefaultsPrintThePlainCheck) {
           << r.value << " " << r.reference << " " << r.limit;
     }
   }
+}
+
+template <typename Explanation>
+std::size_t lengthOf(const Explanation &e) {
+  TextWriter writer(nullptr, 0);
+  writeExplanation(e, writer);
+  return writer.length();
+}
+
+// What a decision's lines add to its check's, longest: every number at its
+// longest, every choice of every line (the verdict words PASS and FAIL are
+// as long as each other), the limits' targets and two-digit limits in each
+// relation the text words differently.
+template <typename Explanation, typename Check>
+std::size_t longestDecisionLines(Explanation e, const Check &check) {
+  constexpr double kLonger = kLongestNumber;                     // negative, 24 characters
+  const double kAlsoLong = std::nextafter(kLongestNumber, 0.0);  // as long, and larger
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kPositive = -kLongestNumber;  // 23 characters
+  struct Rejection {
+    double limit, target;  // handed over as it is; the largest; the smallest at least it
+  };
+  const Rejection rejections[] = {{kLonger, kLonger}, {kLonger, kAlsoLong}, {kAlsoLong, kLonger}};
+  const PassWindow windows[] = {{true, kLonger, kLonger}, {false, 0.0, 0.0}};
+  struct Margin {
+    double value, margin;
+  };
+  const Margin margins[] = {{kLonger, kLonger}, {kLonger, kPositive}, {kLonger, 0.0}, {kNaN, kNaN}};
+  e.check = check;
+  std::size_t longest = 0;
+  for (const DecisionRule rule : {DecisionRule::kSimple, DecisionRule::kGuardedAcceptance,
+                                  DecisionRule::kGuardedRejection, DecisionRule::kNonBinary}) {
+    for (const double uncertainty : {0.0, kLonger}) {
+      e.inputs = {rule, uncertainty, kLonger};
+      for (const double band : {0.0, kLonger}) {
+        for (const double acceptanceTarget : {kLonger, kNaN, kInf, kPositive}) {
+          for (const bool acceptsAny : {false, true}) {
+            for (const Rejection &rejection : rejections) {
+              e.limits = {rule,       band,    kLonger,        acceptanceTarget, rejection.target,
+                          acceptsAny, kLonger, rejection.limit};
+              for (const Decision decision :
+                   {Decision::kPass, Decision::kConditionalPass, Decision::kConditionalFail, Decision::kFail}) {
+                for (const bool passed : {false, true}) {
+                  e.verdict = {decision, passed};
+                  for (const PassWindow &window : windows) {
+                    for (const Margin &margin : margins) {
+                      e.check.value = margin.value;
+                      e.window = window;
+                      e.margin = margin.margin;
+                      longest = std::max(longest, lengthOf(e) - lengthOf(e.check));
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return longest;
+}
+
+// The lines of an accuracy specification, longest: every number at its
+// longest, both combinations, with a limit given beside it and without.
+std::size_t longestSpecificationLines(const AbsoluteExplanation &check) {
+  std::size_t longest = 0;
+  AbsoluteDecisionExplanation e{};
+  e.check = check;
+  e.fromSpecification = true;
+  e.accuracy = {kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber};
+  for (const AccuracyCombination combination : {AccuracyCombination::kSum, AccuracyCombination::kMax}) {
+    for (const double given : {0.0, kLongestNumber}) {
+      e.specification = {kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber, combination, given};
+      longest = std::max(longest, lengthOf(e) - lengthOf(e.check));
+    }
+  }
+  return longest;
+}
+
+TEST(DecisionExplanation, TheLongestTextsFitTheCapacity) {
+  AbsoluteExplanation absolute{};
+  PercentageExplanation percentage{};
+  std::strcpy(percentage.limitText, "   1.5");
+  std::strcpy(percentage.deviationText, "    1.6");
+  percentage.limitFigures = {TextForm::kFixed, 15, -1, false};
+  percentage.deviationFigures = {TextForm::kFixed, 16, -1, false};
+  percentage.scale = kLongestNumber;
+  const std::size_t longestAbsolute = longestAbsoluteExplanation() + longestSpecificationLines(absolute) +
+                                      longestDecisionLines(AbsoluteDecisionExplanation{}, absolute);
+  const std::size_t longestPercentage =
+      longestPercentageExplanation() + longestDecisionLines(PercentageDecisionExplanation{}, percentage);
+  EXPECT_LE(longestAbsolute, kLongestExplanation);
+  EXPECT_LE(longestPercentage, kLongestExplanation);
+  EXPECT_LT(kLongestExplanation, kExplanationCapacity);
 }
 
 }  // namespace
