@@ -1,6 +1,7 @@
-// A decision's text: the plain check's lines, the terms of an accuracy
-// specification worked out before them, and then the guard band, the
-// limits judged at, the decision and the rule's window.
+// A decision's text: the plain check's lines, with the terms of an accuracy
+// specification worked out after the first of them, as the limit comes
+// before its check; then the guard band, the limits judged at, the decision
+// and the rule's window.
 #include <cmath>
 #include <string_view>
 
@@ -10,7 +11,6 @@
 #include "explanation_lines.h"
 #include "explanation_text.h"
 #include "text_writer.h"
-#include "two_digit_limits.h"
 
 namespace tavrel8_explain {
 
