@@ -10,6 +10,7 @@
 #include "explanation.h"
 #include "explanation_lines.h"
 #include "explanation_text.h"
+#include "ieee_double.h"
 #include "text_writer.h"
 
 namespace tavrel8_explain {
@@ -112,7 +113,9 @@ struct Sides {
 };
 
 void writeTarget(const Sides &sides, std::string_view sign, double target, TextWriter &out) {
-  writeNumber(out, sides.limits.tolerance);
+  writeNumber(out, sides.limits.counted);
+  if (tavrel8::bitsOfDouble(sides.limits.counted) != tavrel8::bitsOfDouble(sides.limits.tolerance))
+    out.write(" (the limit as the check counts it)");
   out.write(sign);
   writeNumber(out, sides.limits.guardBand);
   if (sides.scale != nullptr) {

@@ -185,7 +185,7 @@ std::size_t longestDecisionLines(Explanation e, const Check &check) {
         for (const double acceptanceTarget : {kLonger, kNaN, kInf, kPositive}) {
           for (const bool acceptsAny : {false, true}) {
             for (const Rejection &rejection : rejections) {
-              e.limits = {rule,       band,    kLonger,        acceptanceTarget, rejection.target,
+              e.limits = {rule,       band,    kLonger,        kLonger, acceptanceTarget, rejection.target,
                           acceptsAny, kLonger, rejection.limit};
               for (const Decision decision :
                    {Decision::kPass, Decision::kConditionalPass, Decision::kConditionalFail, Decision::kFail}) {
@@ -295,7 +295,12 @@ std::string decisionLinesFault(const std::string &text, const Expected &x, bool 
     if (l.guardBand == 0.0) {
       if (!has(acceptance, "the limit itself") || !has(rejection, "the limit itself")) return "w = 0, not said";
     } else {
-      if (!sameDouble(numberAfter(acceptance, "acceptance limit: "), l.tolerance) ||
+      // The guard band is taken from the limit the check counts, said so
+      // where it is not the limit as given.
+      const bool counted = !sameDouble(l.counted, l.tolerance);
+      if (counted != has(acceptance, " (the limit as the check counts it) − ")) return "the counted limit, not said";
+      if (!sameDouble(numberAfter(acceptance, "acceptance limit: "), l.counted) ||
+          !sameDouble(numberAfter(rejection, "rejection limit: "), l.counted) ||
           !sameDouble(numberAfter(acceptance, " − "), l.guardBand) ||
           !sameDouble(numberAfter(acceptance, " = "), l.acceptanceTarget) ||
           !sameDouble(numberAfter(rejection, " + "), l.guardBand) ||

@@ -77,6 +77,12 @@ TEST(Decision, DecidesByRule) {
       {true, 10, 5, 5.17, 1.5, 0.004, 1, kRejection, kFail, false},
       {true, -10, 5, 4.85, 1.5, 0.004, 1, kNonBinary, kConditionalPass, false},  // a negative scale
       {true, 10, 5, 5.0, 1.5, 0.15, 1, kAcceptance, kConditionalPass, false},    // w = limit: none accepted
+      // The guard band is taken from the limit the check counts: 1.54
+      // counts as 1.5, so w = 0.01 % gives 1.49, handed over as 1.4, and
+      // 1.55 counts as 1.6, giving 1.61 and 1.7. From the limits as given
+      // (1.53 and 1.56) the guard band would be rounded away.
+      {true, 10, 5, 5.149, 1.54, 0.001, 1, kNonBinary, kConditionalPass, false},
+      {true, 10, 5, 5.168, 1.55, 0.001, 1, kNonBinary, kConditionalFail, false},
       // A limit the check counts as zero stays one at the rejection limit:
       // the value fails the plain check and is no conditional fail.
       {true, 10, 5, 6, kInf, 0.004, 1, kRejection, kFail, false},
