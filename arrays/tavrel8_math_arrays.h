@@ -219,8 +219,8 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_accuracyLimit(
  * tavrel8MathArrays_explainAbs's. Returns TAVREL8_MATH_ARRAYS_BAD_ARGUMENT,
  * writing nothing, for a bad rule, uncertainty or guard factor. */
 TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainDecisionAbs(double value, double reference, double limit,
-                                                                     double uncertainty, double guardFactor,
-                                                                     int rule, char *text, int64_t capacity);
+                                                                     double uncertainty, double guardFactor, int rule,
+                                                                     char *text, int64_t capacity);
 
 /* The explanation of one decision of the percentage check, likewise; it
  * also says which two-digit limits the guard band gave and why. */
