@@ -69,6 +69,23 @@ struct DecisionOutputs {
   }
 };
 
+// A decision call: its arguments checked, then element(rule, windows, i,
+// inputs...) for each element i, one window memo for the whole call.
+template <std::size_t kInputs, typename Element>
+int decideEach(int dimensions, const std::int64_t *shape, const tavrel8_arrays::InputAddresses<kInputs> &first,
+               const tavrel8_arrays::InputStrides<kInputs> &strides, int rule, const DecisionOutputs &out,
+               const Element &element) {
+  tavrel8_explain::DecisionRule decisionRule{};
+  bool write = false;
+  const int status =
+      tavrel8_arrays::validateDecision(dimensions, shape, first, strides, out.widestBytes(), rule, decisionRule, write);
+  if (!write) return status;
+  tavrel8_explain::WindowMemo windows;
+  tavrel8_arrays::forEachElement(dimensions, shape, first, strides,
+                                 [&](std::int64_t i, auto... inputs) { element(decisionRule, windows, i, inputs...); });
+  return TAVREL8_MATH_ARRAYS_DONE;
+}
+
 }  // namespace
 
 extern "C" int tavrel8MathArrays_decideAbs(int dimensions, const std::int64_t *shape, const double *value,
@@ -83,21 +100,15 @@ extern "C" int tavrel8MathArrays_decideAbs(int dimensions, const std::int64_t *s
   const tavrel8_arrays::InputStrides<5> strides = {valueStrides, referenceStrides, limitStrides, uncertaintyStrides,
                                                    guardFactorStrides};
   const DecisionOutputs out(passed, decision, acceptanceLimit, rejectionLimit, low, high, margin);
-  tavrel8_explain::DecisionRule decisionRule{};
-  bool write = false;
-  const int status =
-      tavrel8_arrays::validateDecision(dimensions, shape, first, strides, out.widestBytes(), rule, decisionRule, write);
-  if (!write) return status;
-  tavrel8_explain::WindowMemo windows;
-  tavrel8_arrays::forEachElement(
-      dimensions, shape, first, strides, [&](std::int64_t i, double v, double r, double l, double u, double f) {
-        const DecisionLimits limits =
-            tavrel8_explain::absoluteDecisionLimits(decisionRule, l, tavrel8_explain::guardBandWidth(u, f));
-        out.write(
-            i, v, limits, [&] { return tavrel8_explain::decideAbsolute(limits, v, r); },
-            [&](double windowLimit) { return windows.absolute(r, windowLimit); });
-      });
-  return TAVREL8_MATH_ARRAYS_DONE;
+  return decideEach(dimensions, shape, first, strides, rule, out,
+                    [&](tavrel8_explain::DecisionRule decisionRule, tavrel8_explain::WindowMemo &windows,
+                        std::int64_t i, double v, double r, double l, double u, double f) {
+                      const DecisionLimits limits = tavrel8_explain::absoluteDecisionLimits(
+                          decisionRule, l, tavrel8_explain::guardBandWidth(u, f));
+                      out.write(
+                          i, v, limits, [&] { return tavrel8_explain::decideAbsolute(limits, v, r); },
+                          [&](double windowLimit) { return windows.absolute(r, windowLimit); });
+                    });
 }
 
 extern "C" int tavrel8MathArrays_decidePercent(int dimensions, const std::int64_t *shape, const double *scale,
@@ -113,19 +124,13 @@ extern "C" int tavrel8MathArrays_decidePercent(int dimensions, const std::int64_
   const tavrel8_arrays::InputStrides<6> strides = {scaleStrides, referenceStrides,   valueStrides,
                                                    limitStrides, uncertaintyStrides, guardFactorStrides};
   const DecisionOutputs out(passed, decision, acceptanceLimit, rejectionLimit, low, high, margin);
-  tavrel8_explain::DecisionRule decisionRule{};
-  bool write = false;
-  const int status =
-      tavrel8_arrays::validateDecision(dimensions, shape, first, strides, out.widestBytes(), rule, decisionRule, write);
-  if (!write) return status;
-  tavrel8_explain::WindowMemo windows;
-  tavrel8_arrays::forEachElement(dimensions, shape, first, strides,
-                                 [&](std::int64_t i, double s, double r, double v, double l, double u, double f) {
-                                   const DecisionLimits limits = tavrel8_explain::percentageDecisionLimits(
-                                       decisionRule, s, l, tavrel8_explain::guardBandWidth(u, f));
-                                   out.write(
-                                       i, v, limits, [&] { return tavrel8_explain::decidePercentage(limits, s, r, v); },
-                                       [&](double windowLimit) { return windows.percentage(s, r, windowLimit); });
-                                 });
-  return TAVREL8_MATH_ARRAYS_DONE;
+  return decideEach(dimensions, shape, first, strides, rule, out,
+                    [&](tavrel8_explain::DecisionRule decisionRule, tavrel8_explain::WindowMemo &windows,
+                        std::int64_t i, double s, double r, double v, double l, double u, double f) {
+                      const DecisionLimits limits = tavrel8_explain::percentageDecisionLimits(
+                          decisionRule, s, l, tavrel8_explain::guardBandWidth(u, f));
+                      out.write(
+                          i, v, limits, [&] { return tavrel8_explain::decidePercentage(limits, s, r, v); },
+                          [&](double windowLimit) { return windows.percentage(s, r, windowLimit); });
+                    });
 }

@@ -317,28 +317,40 @@ TEST(ArrayDecisions, AgreeWithTheExplainLayerOnGeneratedInputs) {
   }
 }
 
-// Under simple the uncertainty changes nothing: passed is the array check's,
-// byte for byte, the decision its verdict and both limits the limit.
+// A simple decision's outputs against the array check's verdicts: passed is
+// checked byte for byte, the decision its verdict and both limits the limit.
+template <typename DecisionInput>
+testing::AssertionResult isTheCheck(const DecisionOutputs &out, const std::vector<std::uint8_t> &checked,
+                                    const std::vector<DecisionInput> &inputs) {
+  if (out.passed != checked) return testing::AssertionFailure() << "passed is not the check's";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::uint8_t verdict =
+        checked[i] != 0 ? TAVREL8_MATH_ARRAYS_DECISION_PASS : TAVREL8_MATH_ARRAYS_DECISION_FAIL;
+    const std::uint64_t limit = bitsOf(inputs[i].limit);
+    if (out.decision[i] != verdict || bitsOf(out.acceptanceLimit[i]) != limit ||
+        bitsOf(out.rejectionLimit[i]) != limit) {
+      return testing::AssertionFailure() << i << ": decision " << int{out.decision[i]} << ", limits "
+                                         << exact(out.acceptanceLimit[i]) << " and " << exact(out.rejectionLimit[i])
+                                         << " for the check's " << int{checked[i]} << " at " << exact(inputs[i].limit);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Under simple the uncertainty changes nothing but that it is checked.
 TEST(ArrayDecisions, SimpleIsTheArrayChecksVerdictBitForBit) {
   const std::uint64_t kInputs = 300000;
+  constexpr unsigned kVerdictAndLimits = 0xf;
   const std::vector<AbsoluteDecisionInput> abs = generatedAbsoluteInputs(runSeed() + 9, kInputs);
   const StructStrides absLayout(abs);
   const Inputs<5> absIn = absoluteMembers(abs, absLayout.stride);
-  constexpr unsigned kVerdictAndLimits = 0xf;
   DecisionOutputs absOut(static_cast<std::int64_t>(abs.size()), kVerdictAndLimits);
   ASSERT_EQ(decideAbs(absLayout.shape, absIn, TAVREL8_MATH_ARRAYS_RULE_SIMPLE, absOut), TAVREL8_MATH_ARRAYS_DONE);
   std::vector<std::uint8_t> checked(abs.size(), 2);
   ASSERT_EQ(tavrel8MathArrays_checkAbs(1, absLayout.shape.data(), absIn.first[0], absIn.strides[0], absIn.first[1],
                                        absIn.strides[1], absIn.first[2], absIn.strides[2], checked.data(), nullptr),
             TAVREL8_MATH_ARRAYS_DONE);
-  ASSERT_EQ(absOut.passed, checked);
-  for (std::size_t i = 0; i < abs.size(); ++i) {
-    ASSERT_EQ(absOut.decision[i],
-              checked[i] != 0 ? TAVREL8_MATH_ARRAYS_DECISION_PASS : TAVREL8_MATH_ARRAYS_DECISION_FAIL)
-        << i;
-    ASSERT_EQ(bitsOf(absOut.acceptanceLimit[i]), bitsOf(abs[i].limit)) << i;
-    ASSERT_EQ(bitsOf(absOut.rejectionLimit[i]), bitsOf(abs[i].limit)) << i;
-  }
+  EXPECT_TRUE(isTheCheck(absOut, checked, abs)) << "absolute";
 
   const std::vector<PercentageDecisionInput> percent = generatedPercentageInputs(runSeed() + 10, kInputs);
   const StructStrides percentLayout(percent);
@@ -352,14 +364,7 @@ TEST(ArrayDecisions, SimpleIsTheArrayChecksVerdictBitForBit) {
                                            percentIn.strides[2], percentIn.first[3], percentIn.strides[3],
                                            checked.data(), nullptr, nullptr, nullptr),
             TAVREL8_MATH_ARRAYS_DONE);
-  ASSERT_EQ(percentOut.passed, checked);
-  for (std::size_t i = 0; i < percent.size(); ++i) {
-    ASSERT_EQ(percentOut.decision[i],
-              checked[i] != 0 ? TAVREL8_MATH_ARRAYS_DECISION_PASS : TAVREL8_MATH_ARRAYS_DECISION_FAIL)
-        << i;
-    ASSERT_EQ(bitsOf(percentOut.acceptanceLimit[i]), bitsOf(percent[i].limit)) << i;
-    ASSERT_EQ(bitsOf(percentOut.rejectionLimit[i]), bitsOf(percent[i].limit)) << i;
-  }
+  EXPECT_TRUE(isTheCheck(percentOut, checked, percent)) << "percentage";
 }
 
 struct DecisionLayoutCase {
