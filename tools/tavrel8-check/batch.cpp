@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "byte_source.h"
+#include "check_decision.h"
 #include "checks.h"
 #include "csv.h"
 #include "decision.h"
@@ -401,18 +402,11 @@ void Batch::processRecord(const Record &record) {
 // The decision of the explain layer, and the check's figures at the limit
 // as a plain run states them.
 void Batch::decideRecord(CheckedRecord &checked, const CheckInputs &inputs) {
-  using namespace tavrel8_explain;
-  const double guardBand = guardBandWidth(cells_.uncertainty, decisionOptions_.guardFactor);
-  RecordDecision decision{};
-  decision.limitUsed = inputs.limit;
-  decision.fromSpecification = cells_.fromSpecification;
-  if (inputs.absolute) {
-    decision.limits = absoluteDecisionLimits(decisionOptions_.rule, inputs.limit, guardBand);
-    decision.verdict = decideAbsolute(decision.limits, inputs.value, inputs.reference);
-  } else {
-    decision.limits = percentageDecisionLimits(decisionOptions_.rule, inputs.scale, inputs.limit, guardBand);
-    decision.verdict = decidePercentage(decision.limits, inputs.scale, inputs.reference, inputs.value);
-  }
+  const RecordDecision decision =
+      inputs.absolute ? decideAbsoluteCheck(inputs.value, inputs.reference, inputs.limit, cells_.fromSpecification,
+                                            cells_.uncertainty, decisionOptions_)
+                      : decidePercentageCheck(inputs.scale, inputs.reference, inputs.value, inputs.limit,
+                                              cells_.uncertainty, decisionOptions_);
   const CheckResult result = inputs.absolute
                                  ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
                                  : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
