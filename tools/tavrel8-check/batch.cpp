@@ -163,7 +163,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
-  void decideRecord(CheckedRecord &checked, const CheckInputs &inputs);
+  void decideRecord(CheckedRecord checked, const CheckInputs &inputs);
   RecordWindow windowOf(const CheckInputs &inputs);
   RecordWindow decisionWindowOf(const CheckInputs &inputs, const tavrel8_explain::DecisionLimits &limits);
   void splitProblem(CheckedRecord &record, FieldProblem problem);
@@ -400,8 +400,9 @@ void Batch::processRecord(const Record &record) {
 }
 
 // The decision of the explain layer, and the check's figures at the limit
-// as a plain run states them.
-void Batch::decideRecord(CheckedRecord &checked, const CheckInputs &inputs) {
+// as a plain run states them, handed on in a record of its own, which
+// points at them.
+void Batch::decideRecord(CheckedRecord checked, const CheckInputs &inputs) {
   const RecordDecision decision =
       inputs.absolute ? decideAbsoluteCheck(inputs.value, inputs.reference, inputs.limit, cells_.fromSpecification,
                                             cells_.uncertainty, decisionOptions_)

@@ -106,6 +106,7 @@ class CsvReport : public ReportWriter {
  private:
   char *echo(char *to, const CheckedRecord &record) const;
   char *results(char *to, const CheckedRecord &record) const;
+  char *errorResults(char *to, const CheckedRecord &record) const;
   char *windowResults(char *to, const CheckedRecord &record) const;
   char *decisionResults(char *to, const CheckedRecord &record) const;
   char *number(char *to, std::string_view text) const {
@@ -208,18 +209,7 @@ char *CsvReport::withDecimalComma(char *to, std::string_view text) const {
 }
 
 char *CsvReport::results(char *to, const CheckedRecord &record) const {
-  if (record.verdict == Verdict::kError || record.result == nullptr) {
-    to = copied(to, error_);
-    if (decisions_) {
-      for (std::size_t i = 0; i < kDecisionColumnCount; ++i) *to++ = delimiter_;
-    }
-    if (windows_) {
-      for (std::size_t i = 0; i < kWindowColumnCount; ++i) *to++ = delimiter_;
-    }
-    to = quoted(to, record.message);
-    *to++ = '\n';
-    return to;
-  }
+  if (record.verdict == Verdict::kError || record.result == nullptr) return errorResults(to, record);
   const CheckResult &result = *record.result;
   to = copied(to, record.verdict == Verdict::kFail ? fail_ : pass_);
   char buffer[kRoundTripCapacity];
@@ -249,6 +239,20 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
   if (decisions_) to = decisionResults(to, record);
   if (windows_) to = windowResults(to, record);
   return copied(to, percentEnd_);
+}
+
+// An ERROR row's: its verdict, empty results and the message.
+char *CsvReport::errorResults(char *to, const CheckedRecord &record) const {
+  to = copied(to, error_);
+  if (decisions_) {
+    for (std::size_t i = 0; i < kDecisionColumnCount; ++i) *to++ = delimiter_;
+  }
+  if (windows_) {
+    for (std::size_t i = 0; i < kWindowColumnCount; ++i) *to++ = delimiter_;
+  }
+  to = quoted(to, record.message);
+  *to++ = '\n';
+  return to;
 }
 
 // The decision, acceptance_limit, rejection_limit and limit_used columns,

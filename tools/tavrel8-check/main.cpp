@@ -133,7 +133,7 @@ int runPercentage(Streams &streams, const CommandWords &words) {
   if (readOptions(streams, "percent", words, false, options) != kExitPass) return kExitError;
   const std::vector<std::string_view> &operands = words.operands;
   static const char *const kNames[] = {"SCALE", "REFERENCE", "VALUE", "LIMIT"};
-  double numbers[4];
+  double numbers[4] = {0.0, 0.0, 0.0, 0.0};
   if (operands.size() != 4) return usageError(streams, "percent", "percent takes SCALE REFERENCE VALUE LIMIT");
   if (!operandNumbers(streams, kNames, operands, numbers)) return kExitError;
   const CheckResult result = checkPercentage(numbers[0], numbers[1], numbers[2], numbers[3]);
