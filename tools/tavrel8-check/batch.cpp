@@ -163,7 +163,7 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
-  void decideRecord(CheckedRecord checked, const CheckInputs &inputs);
+  RecordDecision decide(const CheckInputs &inputs);
   RecordWindow windowOf(const CheckInputs &inputs);
   RecordWindow decisionWindowOf(const CheckInputs &inputs, const tavrel8_explain::DecisionLimits &limits);
   void splitProblem(CheckedRecord &record, FieldProblem problem);
@@ -380,46 +380,36 @@ void Batch::processRecord(const Record &record) {
     reportError(checked, message_);
     return;
   }
-  if (decisions_) {
-    decideRecord(checked, inputs);
-    return;
-  }
   // Built in place: the result is too large to copy on every record.
   const CheckResult result = inputs.absolute
                                  ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
                                  : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
   checked.verdict = result.exceeds ? Verdict::kFail : Verdict::kPass;
   checked.result = &result;
+  RecordDecision decision;
+  if (decisions_) {
+    decision = decide(inputs);
+    checked.verdict = decision.verdict.passed ? Verdict::kPass : Verdict::kFail;
+    checked.decision = &decision;
+  }
   // Set only when a report writes it: most runs never read it.
   RecordWindow window;
-  if (result.exceeds ? failWindows_ : passWindows_) {
-    window = windowOf(inputs);
+  if (checked.verdict == Verdict::kFail ? failWindows_ : passWindows_) {
+    window = decisions_ ? decisionWindowOf(inputs, decision.limits) : windowOf(inputs);
     checked.window = &window;
   }
   hand(checked);
 }
 
-// The decision of the explain layer, and the check's figures at the limit
-// as a plain run states them, handed on in a record of its own, which
-// points at them.
-void Batch::decideRecord(CheckedRecord checked, const CheckInputs &inputs) {
+// The decision of the explain layer, counted for the summary.
+RecordDecision Batch::decide(const CheckInputs &inputs) {
   const RecordDecision decision =
       inputs.absolute ? decideAbsoluteCheck(inputs.value, inputs.reference, inputs.limit, cells_.fromSpecification,
                                             cells_.uncertainty, decisionOptions_)
                       : decidePercentageCheck(inputs.scale, inputs.reference, inputs.value, inputs.limit,
                                               cells_.uncertainty, decisionOptions_);
-  const CheckResult result = inputs.absolute
-                                 ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
-                                 : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
-  checked.verdict = decision.verdict.passed ? Verdict::kPass : Verdict::kFail;
-  checked.result = &result;
-  checked.decision = &decision;
-  RecordWindow window;
-  if (checked.verdict == Verdict::kFail ? failWindows_ : passWindows_) {
-    window = decisionWindowOf(inputs, decision.limits);
-    checked.window = &window;
-  }
-  hand(checked);
+  ++summary_.decisions[static_cast<int>(decision.verdict.decision)];
+  return decision;
 }
 
 // The values the rule counts as passed are those that pass at the limit
@@ -589,7 +579,6 @@ void Batch::hand(const CheckedRecord &record) {
       ++summary_.errors;
       break;
   }
-  if (record.decision != nullptr) ++summary_.decisions[static_cast<int>(record.decision->verdict.decision)];
   for (const Destination &destination : destinations_) {
     if (destination.everyRecord || record.verdict != Verdict::kPass) destination.writer->record(record);
   }
