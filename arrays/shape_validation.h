@@ -5,12 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "strided_walk.h"
 #include "tavrel8_math_arrays.h"
 
 namespace tavrel8_arrays {
+
+// The bytes of one element of the widest of outputs that is not null, each
+// given with the bytes of its element; 0 when every output is null.
+inline std::size_t widestOutput(std::initializer_list<std::pair<const void *, std::size_t>> outputs) {
+  std::size_t widest = 0;
+  for (const auto &[output, bytes] : outputs) {
+    if (output != nullptr && bytes > widest) widest = bytes;
+  }
+  return widest;
+}
 
 // TAVREL8_MATH_ARRAYS_DONE or TAVREL8_MATH_ARRAYS_BAD_SHAPE, and in elements
 // the shape's element count when done. outputBytes is the size of one

@@ -1,8 +1,6 @@
 // The two entry points: each element checked by the library's own export.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <utility>
 
 #include "percentage_deviation.h"
 #include "shape_validation.h"
@@ -15,15 +13,6 @@ namespace {
 
 constexpr std::size_t kTextBytes = TAVREL8_MATH_ARRAYS_TEXT_LENGTH * sizeof(std::uint32_t);
 
-// The bytes of one element of the widest of outputs that is not null.
-std::size_t widestOutput(std::initializer_list<std::pair<const void *, std::size_t>> outputs) {
-  std::size_t widest = 0;
-  for (const auto &[output, bytes] : outputs) {
-    if (output != nullptr && bytes > widest) widest = bytes;
-  }
-  return widest;
-}
-
 }  // namespace
 
 extern "C" int tavrel8MathArrays_checkAbs(int dimensions, const std::int64_t *shape, const double *value,
@@ -32,7 +21,8 @@ extern "C" int tavrel8MathArrays_checkAbs(int dimensions, const std::int64_t *sh
                                           const std::int64_t *limitStrides, std::uint8_t *passed, double *deviation) {
   const tavrel8_arrays::InputAddresses<3> first = {value, reference, limit};
   const tavrel8_arrays::InputStrides<3> strides = {valueStrides, referenceStrides, limitStrides};
-  const std::size_t outputBytes = widestOutput({{passed, sizeof *passed}, {deviation, sizeof *deviation}});
+  const std::size_t outputBytes =
+      tavrel8_arrays::widestOutput({{passed, sizeof *passed}, {deviation, sizeof *deviation}});
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
@@ -54,10 +44,10 @@ extern "C" int tavrel8MathArrays_checkPercent(int dimensions, const std::int64_t
                                               std::uint32_t *deviationTexts) {
   const tavrel8_arrays::InputAddresses<4> first = {scale, reference, value, limit};
   const tavrel8_arrays::InputStrides<4> strides = {scaleStrides, referenceStrides, valueStrides, limitStrides};
-  const std::size_t outputBytes = widestOutput({{passed, sizeof *passed},
-                                                {percentage, sizeof *percentage},
-                                                {limitTexts, kTextBytes},
-                                                {deviationTexts, kTextBytes}});
+  const std::size_t outputBytes = tavrel8_arrays::widestOutput({{passed, sizeof *passed},
+                                                                {percentage, sizeof *percentage},
+                                                                {limitTexts, kTextBytes},
+                                                                {deviationTexts, kTextBytes}});
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;

@@ -2,31 +2,13 @@
 // search over the library's own verdict that the checker uses too.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "pass_window.h"
 #include "shape_validation.h"
 #include "strided_walk.h"
 #include "tavrel8_math_arrays.h"
 #include "window_memo.h"
-
-namespace {
-
-constexpr double kNoWindow = std::numeric_limits<double>::quiet_NaN();
-
-// A window's edges are never NaN: NaN marks an element that no value passes.
-void writeWindow(std::int64_t i, double value, const tavrel8_explain::PassWindow &window, double *low, double *high,
-                 double *margin) {
-  if (low != nullptr) low[i] = window.any ? window.low : kNoWindow;
-  if (high != nullptr) high[i] = window.any ? window.high : kNoWindow;
-  if (margin != nullptr) margin[i] = tavrel8_explain::passMargin(value, window);
-}
-
-bool anyOutput(const double *low, const double *high, const double *margin) {
-  return low != nullptr || high != nullptr || margin != nullptr;
-}
-
-}  // namespace
+#include "window_outputs.h"
 
 extern "C" int tavrel8MathArrays_windowAbs(int dimensions, const std::int64_t *shape, const double *value,
                                            const std::int64_t *valueStrides, const double *reference,
@@ -35,13 +17,14 @@ extern "C" int tavrel8MathArrays_windowAbs(int dimensions, const std::int64_t *s
                                            double *margin) {
   const tavrel8_arrays::InputAddresses<3> first = {value, reference, limit};
   const tavrel8_arrays::InputStrides<3> strides = {valueStrides, referenceStrides, limitStrides};
-  const std::size_t outputBytes = anyOutput(low, high, margin) ? sizeof(double) : 0;
+  const tavrel8_arrays::WindowOutputs out(low, high, margin);
+  const std::size_t outputBytes = out.any() ? sizeof(double) : 0;
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
   tavrel8_explain::WindowMemo windows;
   tavrel8_arrays::forEachElement(dimensions, shape, first, strides, [&](std::int64_t i, double v, double r, double l) {
-    writeWindow(i, v, windows.absolute(r, l), low, high, margin);
+    out.write(i, v, windows.absolute(r, l));
   });
   return TAVREL8_MATH_ARRAYS_DONE;
 }
@@ -54,14 +37,14 @@ extern "C" int tavrel8MathArrays_windowPercent(int dimensions, const std::int64_
                                                double *margin) {
   const tavrel8_arrays::InputAddresses<4> first = {scale, reference, value, limit};
   const tavrel8_arrays::InputStrides<4> strides = {scaleStrides, referenceStrides, valueStrides, limitStrides};
-  const std::size_t outputBytes = anyOutput(low, high, margin) ? sizeof(double) : 0;
+  const tavrel8_arrays::WindowOutputs out(low, high, margin);
+  const std::size_t outputBytes = out.any() ? sizeof(double) : 0;
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
   if (status != TAVREL8_MATH_ARRAYS_DONE || elements == 0 || outputBytes == 0) return status;
   tavrel8_explain::WindowMemo windows;
-  tavrel8_arrays::forEachElement(dimensions, shape, first, strides,
-                                 [&](std::int64_t i, double s, double r, double v, double l) {
-                                   writeWindow(i, v, windows.percentage(s, r, l), low, high, margin);
-                                 });
+  tavrel8_arrays::forEachElement(
+      dimensions, shape, first, strides,
+      [&](std::int64_t i, double s, double r, double v, double l) { out.write(i, v, windows.percentage(s, r, l)); });
   return TAVREL8_MATH_ARRAYS_DONE;
 }

@@ -4,6 +4,7 @@
 
 #include "ieee_double.h"
 #include "percentage_deviation.h"
+#include "percentage_texts.h"
 #include "tavrel8_math.h"
 #include "two_digit_limits.h"
 
@@ -22,7 +23,7 @@ bool sameBits(double a, double b) {
 
 // The three limits of a zero guard band, and of every band under simple.
 DecisionLimits limitItself(DecisionRule rule, double limit) {
-  return {rule, 0.0, limit, limit, limit, true, limit, limit};
+  return {rule, 0.0, limit, limit, limit, limit, true, limit, limit};
 }
 
 // The four outcomes from the check at the limit and, where the limit does
@@ -40,6 +41,18 @@ DecisionVerdict decide(const DecisionLimits &limits, const Passes &passes) {
     decision = disproven ? Decision::kFail : Decision::kConditionalFail;
   }
   return {decision, passedUnder(limits.rule, decision)};
+}
+
+// The two-digit limit the percentage check compares with, as its limit text
+// shows it: "   1.5" for 1.54, "   1.0" for 0.996. A text that shows no count
+// (an exponential limit, below 1e-4 % or from 100 %) and a count of zero (a
+// zero or negative limit) leave the limit as given.
+double countedPercentageLimit(double limit) {
+  char text[TAVREL8_MATH_TEXT_CAPACITY];
+  tavrel8Math_povCheckValueProc(tavrel8::kPercent, 0.0, 0.0, limit, text, nullptr);
+  const TextFigures shown = readPercentageText(text);
+  if (shown.form != TextForm::kFixed || shown.negative || shown.count == 0) return limit;
+  return decimalLimit(shown.count, shown.decade);
 }
 
 }  // namespace
@@ -80,7 +93,7 @@ double guardBandWidth(double uncertainty, double factor) {
 
 DecisionLimits absoluteDecisionLimits(DecisionRule rule, double limit, double guardBand) {
   if (rule == DecisionRule::kSimple || guardBand == 0.0) return limitItself(rule, limit);
-  DecisionLimits limits{rule, guardBand, limit, limit - guardBand, limit + guardBand, false, 0.0, 0.0};
+  DecisionLimits limits{rule, guardBand, limit, limit, limit - guardBand, limit + guardBand, false, 0.0, 0.0};
   limits.acceptsAny = limits.acceptanceTarget > 0.0;
   limits.acceptance = limits.acceptsAny ? limits.acceptanceTarget : 0.0;
   limits.rejection = limits.rejectionTarget;
@@ -91,7 +104,8 @@ DecisionLimits percentageDecisionLimits(DecisionRule rule, double scale, double 
   if (rule == DecisionRule::kSimple || guardBand == 0.0) return limitItself(rule, limit);
   // The guard band as a percentage of the scale, as the deviation is one.
   const double percentBand = (guardBand * tavrel8::kPercent) / std::fabs(scale);
-  DecisionLimits limits{rule, guardBand, limit, limit - percentBand, limit + percentBand, false, 0.0, 0.0};
+  const double counted = countedPercentageLimit(limit);
+  DecisionLimits limits{rule, guardBand, limit, counted, counted - percentBand, counted + percentBand, false, 0.0, 0.0};
   if (limits.acceptanceTarget > 0.0 && std::isfinite(limits.acceptanceTarget)) {
     limits.acceptance = twoDigitAtMost(limits.acceptanceTarget);
     limits.acceptsAny = limits.acceptance > 0.0;

@@ -23,7 +23,10 @@
 // w is taken to percent of the scale, w × 100 / |scale|, and the limits
 // handed to the check are the two-digit limits nearest to limit ∓ that, on
 // the safe side (two_digit_limits.h): scale 10, limit 1.5 %, U 0.004 give
-// 1.46 % and 1.54 %, handed over as 1.4 % and 1.6 %.
+// 1.46 % and 1.54 %, handed over as 1.4 % and 1.6 %. The limit they are
+// taken from is the one the check counts: a limit of 1.54 % is compared as
+// 1.5 %, so 1.54 − 0.04 would give back 1.5 and guard nothing; 1.5 − 0.04
+// gives 1.4.
 //
 // A guard band at least as large as the limit leaves no acceptance limit:
 // nothing is accepted, and no value passes by accident at a zero or
@@ -67,8 +70,13 @@ struct DecisionLimits {
   DecisionRule rule;
   double guardBand;  // w in the value's units; 0 under simple
   double tolerance;  // the limit as given
-  // The limit before it is handed over: limit ∓ w for the absolute check,
-  // limit ∓ w × 100 / |scale| for the percentage check.
+  // The limit the guard band is taken from: the limit itself for the
+  // absolute check; for the percentage check the two-digit limit it counts
+  // (1.5 for 1.54), when its limit text shows that count, so that a guard
+  // band is never taken from digits the check rounds away.
+  double counted;
+  // The limit before it is handed over: counted ∓ w for the absolute check,
+  // counted ∓ w × 100 / |scale| for the percentage check.
   double acceptanceTarget;
   double rejectionTarget;
   bool acceptsAny;    // false when the guard band leaves no acceptance limit

@@ -39,18 +39,24 @@ TwoDigits above(TwoDigits d) {
   return {d.count + 1, d.exponent};
 }
 
-// The double nearest to the decimal, read from its text as every reader
-// rounds it.
+// The decimal's nearest double.
 double nearestDouble(TwoDigits d) {
-  // "dde" and the exponent: at most 3 + 4 characters.
-  char text[16] = {static_cast<char>('0' + d.count / 10), static_cast<char>('0' + d.count % 10), 'e'};
-  const std::to_chars_result end = std::to_chars(text + 3, text + sizeof text, d.exponent);
-  double x = 0.0;
-  std::from_chars(text, end.ptr, x);
-  return x;
+  return decimalLimit(d.count, d.exponent);
 }
 
 }  // namespace
+
+double decimalLimit(int count, int exponent) {
+  // The count, "e" and the exponent: at most 11 + 1 + 11 characters.
+  char text[32] = {};
+  char *const last = text + sizeof text - 1;
+  char *at = std::to_chars(text, last, count).ptr;
+  if (at != last) *at++ = 'e';
+  at = std::to_chars(at, last, exponent).ptr;
+  double x = 0.0;
+  std::from_chars(text, at, x);
+  return x;
+}
 
 // x lies within half a step of its nearest two-digit decimal, so one step
 // toward the safe side is always enough; reading the decimal keeps the

@@ -14,6 +14,10 @@
 
 namespace tavrel8_explain {
 
+// The double nearest to count × 10^exponent, as every reader of its decimal
+// text rounds it: decimalLimit(15, -1) is 1.5.
+double decimalLimit(int count, int exponent);
+
 // The largest two-digit limit that is at most x, for a positive finite x;
 // 0 when x is below every one (below the smallest subnormal's two digits),
 // and for any other x.
