@@ -306,7 +306,7 @@ optional columns
   offset                added to it. A row with an empty limit needs one of
                         them; on a percent row they must be empty
 Each row is judged by --decision-rule (simple) with w = --guard-factor * U.
-)
+
 Output: each record as read, followed by the columns
   verdict         PASS, FAIL or ERROR
   deviation       abs rows: the deviation, exactly (%.17g)
@@ -314,12 +314,6 @@ Output: each record as read, followed by the columns
   deviation_text
   difference      abs rows: the deviation with the sign of value - reference
   percentage      percent rows: ((value - reference) * 100) / scale
-  low, high       with --explain: the lowest and the highest value that
-                  pass for the row's reference and limit (and scale), under
-                  a rule those it counts as passed
-  margin          with --explain: how far value may move toward the nearer
-                  of them and still pass; negative, how far outside, when
-                  it fails; nan for a NaN value
   decision        with --decision-rule or a column above: pass,
                   conditional pass, conditional fail or fail; verdict is
                   then PASS when the rule counts it as passed
@@ -328,6 +322,12 @@ Output: each record as read, followed by the columns
                   the two-digit limits handed to the check); the first
                   empty when the guard band leaves none
   limit_used      abs rows: the limit checked at, a specification's if any
+  low, high       with --explain: the lowest and the highest value that
+                  pass for the row's reference and limit (and scale), under
+                  a rule those it counts as passed
+  margin          with --explain: how far value may move toward the nearer
+                  of them and still pass; negative, how far outside, when
+                  it fails; nan for a NaN value
   message         ERROR rows: what is wrong; empty for PASS and FAIL
 in the input's delimiter, after its sep= line if it has one. Numbers are
 exact, with the input's decimal mark; a NaN is nan. Lines end in LF. low,
