@@ -23,7 +23,17 @@
 //   standard error unchanged; they are not empty, all three, for an ERROR
 //   row; or are not numbers with low <= high, empty all three (no value
 //   passes) only for a FAIL, and a margin of 0 or more for a PASS, below 0
-//   or nan for a FAIL.
+//   or nan for a FAIL;
+// - under a decision rule (the selector's piece bits choose it), with the
+//   name column read as an offset and the free note as an uncertainty, so
+//   that the fuzzer's bytes reach both: the output is not the plain run's
+//   with the renamed header and decision, acceptance_limit, rejection_limit
+//   and limit_used before each message; a row is ERROR that the plain run
+//   checked, but not for its offset, uncertainty or missing limit; a
+//   decision is not one of the four, or its verdict is not whether the rule
+//   counts it as passed, or the decision of a row whose limit stayed its
+//   own is not on the side of the plain verdict (under simple: not that
+//   verdict); the exit status or the summary does not follow the verdicts.
 //
 // The first byte chooses the header, whether --failures-only runs too, the
 // size of the pieces the input arrives in, the delimiter (a comma, a
@@ -44,6 +54,7 @@
 
 #include "batch.h"
 #include "checks.h"
+#include "decision.h"
 #include "numbers.h"
 #include "plain_csv.h"
 
@@ -71,6 +82,25 @@ constexpr unsigned kDecimalCommaBit = 0x80;
 constexpr char kDelimiters[] = {',', ';', '\t', ';'};
 constexpr unsigned kSeparatorLineChoice = 3;
 constexpr std::string_view kSeparatorLine = "sep=;\n";
+// The column each header's decision run reads in place of a pass-through
+// one, by the header's index: none for the headers without one.
+struct Rename {
+  std::string_view from;
+  std::string_view to;
+  const char *column;  // as the messages name it
+};
+constexpr Rename kDecisionRenames[] = {
+    {"name,", "offset,", "offset"},
+    {"", "", nullptr},
+    {"\"note, free\"", "uncertainty", "uncertainty"},
+    {"", "", nullptr},
+};
+constexpr tavrel8_explain::DecisionRule kRules[] = {
+    tavrel8_explain::DecisionRule::kSimple, tavrel8_explain::DecisionRule::kGuardedAcceptance,
+    tavrel8_explain::DecisionRule::kGuardedRejection, tavrel8_explain::DecisionRule::kNonBinary};
+constexpr const char *kDecisionColumns[] = {"decision", "acceptance_limit", "rejection_limit", "limit_used"};
+constexpr std::size_t kDecisionFieldCount = sizeof kDecisionColumns / sizeof kDecisionColumns[0];
+
 // Whole, then byte by byte, and pieces that split records and their line
 // ends anywhere.
 constexpr std::size_t kPieceSizes[] = {0, 1, 3, 64};
@@ -361,6 +391,10 @@ void checkErrors(const Context &context, const Tally &tally, unsigned long long 
 // options.
 struct FuzzCase {
   std::string input;
+  // The same body after the header its decision run reads.
+  std::string decisionInput;
+  const Rename *rename;
+  tavrel8_explain::DecisionRule rule;
   char delimiter;
   bool separatorLine;
   std::size_t piece;
@@ -373,16 +407,26 @@ FuzzCase fuzzCase(const std::uint8_t *data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char *>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
   const unsigned delimiterChoice = (selector >> kDelimiterShift) & kDelimiterBits;
   FuzzCase chosen{std::string(),
+                  std::string(),
+                  &kDecisionRenames[selector & kHeaderBits],
+                  kRules[(selector >> kPieceShift) & kPieceBits],
                   kDelimiters[delimiterChoice],
                   delimiterChoice == kSeparatorLineChoice,
                   kPieceSizes[(selector >> kPieceShift) & kPieceBits],
                   (selector & kFailuresOnlyBit) != 0,
                   tavrel8_check::BatchOptions()};
+  const auto input = [&](std::string header) {
+    for (char &c : header) {
+      if (c == ',') c = chosen.delimiter;
+    }
+    return (chosen.separatorLine ? std::string(kSeparatorLine) : std::string()) + header + std::string(body);
+  };
   std::string header(kHeaders[selector & kHeaderBits]);
-  for (char &c : header) {
-    if (c == ',') c = chosen.delimiter;
+  chosen.input = input(header);
+  if (chosen.rename->column != nullptr) {
+    header.replace(header.find(chosen.rename->from), chosen.rename->from.size(), chosen.rename->to);
   }
-  chosen.input = (chosen.separatorLine ? std::string(kSeparatorLine) : std::string()) + header + std::string(body);
+  chosen.decisionInput = input(header);
   if (!chosen.separatorLine) {
     chosen.options.delimiter = chosen.delimiter;
     chosen.options.delimiterGiven = true;
@@ -480,6 +524,120 @@ void checkExplained(const FuzzCase &chosen, const Run &plain, const Expectation 
   }
 }
 
+const std::string &decisionWord(const std::string &word) {
+  static const std::string kWords[] = {"pass", "conditional pass", "conditional fail", "fail"};
+  for (const std::string &known : kWords) {
+    if (word == known) return known;
+  }
+  static const std::string kNone;
+  return kNone;
+}
+
+// One row of the decision run against the plain run's; counts its verdict.
+void checkDecidedRow(const Context &context, const FuzzCase &chosen, const Expectation &expected,
+                     const std::string &where, const std::vector<plain_csv::Field> &fields,
+                     const std::vector<plain_csv::Field> &plainFields, Tally &tally) {
+  const std::size_t columns = expected.columns;
+  const std::string &verdict = fields[columns].raw;
+  const std::string &plainVerdict = plainFields[columns].raw;
+  const std::size_t decisionAt = columns + kResultFieldCount - 1;
+  const std::string &message = fields.back().value;
+  if (verdict == "ERROR") {
+    ++tally.errors;
+    for (std::size_t i = 0; i < kDecisionFieldCount; ++i) {
+      if (!fields[decisionAt + i].raw.empty()) fail(context, where + "an ERROR row has a decision");
+    }
+    if (plainVerdict == "ERROR" && message == plainFields.back().value) return;
+    // Its message names the renamed column (reading it, or missing it),
+    // or the limit that no offset gives.
+    const char *column = chosen.rename->column;
+    if (column == nullptr ||
+        (message.find(column) == std::string::npos && message.compare(0, 20, "limit is missing, an") != 0)) {
+      fail(context, where + "a row is an ERROR for another reason than the plain run's: " + message);
+    }
+    return;
+  }
+  // An offset gives the limit that an empty limit cell lacks.
+  const bool offset = chosen.rename == &kDecisionRenames[0] && !fields[0].value.empty();
+  if (!message.empty()) fail(context, where + "a decided row has a message");
+  if (plainVerdict == "ERROR") {
+    if (!offset || plainFields.back().value != "limit is missing") {
+      fail(context, where + "a row the plain run could not check is decided");
+    }
+  } else {
+    for (std::size_t i = 1; i + 1 < kResultFieldCount; ++i) {
+      if (fields[columns + i].raw != plainFields[columns + i].raw) fail(context, where + "the results differ");
+    }
+  }
+  const std::string &decision = decisionWord(fields[decisionAt].value);
+  if (decision.empty()) fail(context, where + "the decision is " + literal(fields[decisionAt].raw));
+  tavrel8_explain::Decision outcome = tavrel8_explain::Decision::kPass;
+  while (tavrel8_explain::decisionName(outcome) != decision) {
+    outcome = static_cast<tavrel8_explain::Decision>(static_cast<int>(outcome) + 1);
+  }
+  const bool passed = tavrel8_explain::passedUnder(chosen.rule, outcome);
+  if (verdict != (passed ? "PASS" : "FAIL")) fail(context, where + "the verdict is not the rule's for " + decision);
+  if (fields[decisionAt + 2].raw.empty()) fail(context, where + "no rejection limit");
+  ++(passed ? tally.passed : tally.failed);
+  // The limit stays the row's own without an offset: the decision lies on
+  // the plain verdict's side, and under simple is that verdict.
+  if (offset) return;
+  const bool passesAtLimit = decision == "pass" || decision == "conditional pass";
+  if (passesAtLimit != (plainVerdict == "PASS")) fail(context, where + "the decision is not on the verdict's side");
+  if (chosen.rule == tavrel8_explain::DecisionRule::kSimple && verdict != plainVerdict) {
+    fail(context, where + "simple changes the verdict");
+  }
+}
+
+// The decision run: the plain run's rows with the renamed column read, and
+// the decision's four fields before each message.
+void checkDecided(const FuzzCase &chosen, const Run &plain, const Expectation &expected) {
+  tavrel8_check::BatchOptions options = chosen.options;
+  options.decisions.ruleGiven = true;
+  options.decisions.rule = chosen.rule;
+  const Run decided = runBatchOn(chosen.decisionInput, chosen.piece, false, options);
+  const Context context{chosen.decisionInput, &decided, chosen.delimiter};
+  const std::vector<plain_csv::Record> rows = plain_csv::records(decided.output, chosen.delimiter);
+  const std::vector<plain_csv::Record> plainRows = plain_csv::records(plain.output, chosen.delimiter);
+  if (rows.size() != plainRows.size()) fail(context, "the decision run changes the number of rows");
+  const std::size_t header = chosen.separatorLine ? 1 : 0;
+  std::vector<plain_csv::Field> fields, plainFields;
+  Tally tally;
+  for (std::size_t i = header; i < rows.size(); ++i) {
+    const std::string where = "decision run row " + std::to_string(i + 1) + ": ";
+    plain_csv::fields(rows[i].text, fields, chosen.delimiter);
+    plain_csv::fields(plainRows[i].text, plainFields, chosen.delimiter);
+    if (fields.size() != plainFields.size() + kDecisionFieldCount) fail(context, where + "has not 4 fields more");
+    const std::size_t decisionAt = expected.columns + kResultFieldCount - 1;
+    // The record is echoed as in the plain run, the header with its
+    // renamed column; the verdict, results and message of a row are
+    // checkDecidedRow's.
+    const std::size_t echoed = i == header ? decisionAt : expected.columns;
+    bool same = i != header || fields.back().raw == plainFields.back().raw;
+    for (std::size_t field = 0; field < echoed; ++field) {
+      const bool renamed =
+          chosen.rename->column != nullptr && i == header && fields[field].raw == chosen.rename->column;
+      same = same && (fields[field].raw == plainFields[field].raw || renamed);
+    }
+    if (!same) fail(context, where + "is not the plain row with the decision's fields before its message");
+    if (i == header) {
+      for (std::size_t column = 0; column < kDecisionFieldCount; ++column) {
+        if (fields[decisionAt + column].raw != kDecisionColumns[column]) fail(context, where + "names other columns");
+      }
+      continue;
+    }
+    checkDecidedRow(context, chosen, expected, where, fields, plainFields, tally);
+  }
+  const int status = tally.errors > 0 || expected.rows.empty() ? tavrel8_check::kExitError
+                     : tally.failed > 0                        ? tavrel8_check::kExitFail
+                                                               : tavrel8_check::kExitPass;
+  if (decided.status != status) fail(context, "the decision run's exit status is not " + std::to_string(status));
+  const std::string line = summary(tally, expected.skipped);
+  const std::size_t last = decided.errors.rfind('\n', decided.errors.size() - 2);
+  const std::string summaryLine = decided.errors.substr(last == std::string::npos ? 0 : last + 1);
+  if (summaryLine.compare(0, line.size(), line) != 0) fail(context, "the decision run's summary is not " + line);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -504,5 +662,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   checkExplained(chosen, run, expected);
+  checkDecided(chosen, run, expected);
   return 0;
 }
