@@ -3,7 +3,9 @@
 Single numbers take the scalar path: one call of the library's check. An
 argument that is an array or a list takes the array path (_arrays, which
 needs numpy), found by the TypeError the scalar conversion raises for it,
-so that single numbers pay nothing for arrays.
+so that single numbers pay nothing for arrays. An uncertainty, a guard
+factor or a rule other than the defaults adds the decision (_decisions) to
+the check's result; the defaults cost three identity tests.
 """
 
 import ctypes
@@ -12,8 +14,9 @@ from typing import Any, Tuple, Union
 
 from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
+from ._decisions import NO_UNCERTAINTY, SIMPLE, UNIT_GUARD_FACTOR, scalar_guard
 from ._doubles import ArrayArgument, as_double, ieee_divide
-from ._results import AbsResult, PercentResult, abs_result, percent_result
+from ._results import AbsResult, PercentResult, abs_result, decide, percent_result
 
 # TAVREL8_MATH_TEXT_CAPACITY of the C header: room for any text the
 # percentage check writes, terminator included. A buffer made from the array
@@ -52,7 +55,9 @@ def _array_path(array: ArrayArgument) -> ModuleType:
     return _arrays
 
 
-def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Union[AbsResult, AbsArrayResult]:
+def check_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_UNCERTAINTY,
+              guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
+              name: Any = None) -> Union[AbsResult, AbsArrayResult]:
     """Is the absolute deviation of value from reference within limit?
 
     value and reference are each rounded to seven significant digits first,
@@ -73,6 +78,28 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
     broadcasts, and the result is an AbsArrayResult of arrays of that shape,
     true when it holds at least one reading and every one passed.
 
+    uncertainty (U, the value's expanded uncertainty in its units),
+    guard_factor (the guard band w = guard_factor × U) and rule decide under
+    uncertainty: rule "simple", the default, is the check at the limit, U
+    ignored; "guarded-acceptance" passes only values that pass at limit - w
+    (a pass proven despite U), "guarded-rejection" fails only those that fail
+    at limit + w, and "non-binary" tells the four outcomes in decision:
+
+    >>> [check_abs(value, 5, 0.05, uncertainty=0.004, rule="non-binary").decision
+    ...  for value in (5.04, 5.048, 5.052, 5.06)]
+    ['pass', 'conditional pass', 'conditional fail', 'fail']
+    >>> result = check_abs(5.048, 5, 0.05, uncertainty=0.004, rule="guarded-acceptance")
+    >>> bool(result), result.acceptance_limit, result.window  # the values that pass at 0.046
+    (False, 0.046, (4.9539995, 5.0460005))
+    >>> check_abs(5.052, 5, 0.05, uncertainty=0.004, rule="guarded-rejection").passed
+    True
+
+    The result is true, and passed, for "pass" only, and under
+    guarded-rejection for all but "fail"; window and margin are those of
+    the values the rule counts as passed. Each may be an array, broadcast
+    with the other arguments. A negative or NaN uncertainty or guard factor
+    and an unknown rule are a ValueError, under every rule.
+
     name names the measurement in the reports of the pytest plugin
     (tavrel8_math.pytest_plugin); it changes nothing else.
     """
@@ -84,8 +111,10 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
         reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
                       else as_double("reference", reference))
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
+        guard = (None if uncertainty is NO_UNCERTAINTY and guard_factor is UNIT_GUARD_FACTOR and rule is SIMPLE
+                 else scalar_guard(uncertainty, guard_factor, rule))
     except ArrayArgument as array:
-        array_result = _array_path(array).check_abs(value, reference, limit)
+        array_result = _array_path(array).check_abs(value, reference, limit, uncertainty, guard_factor, rule)
         if recorder is not None:
             recorder.record(array_result, name)
         return array_result
@@ -97,12 +126,15 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
     deviation = ctypes.c_double()
     exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_, deviation)
     result = abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
+    if guard is not None:
+        result = decide(result, guard)
     if recorder is not None:
         recorder.record(result, name)
     return result
 
 
 def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
+                  uncertainty: Any = NO_UNCERTAINTY, guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
                   name: Any = None) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
@@ -130,6 +162,16 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
     writes no text, and limit_text and deviation_text are None. For arrays
     it saves the two text arrays, 36 bytes a reading each. name names the
     measurement, as for check_abs.
+
+    uncertainty, guard_factor and rule decide as for check_abs; U is in
+    the value's units, so the guard band is w × 100 / |scale| percent, and
+    as the check rounds its limit to two significant digits, the limits
+    judged at are the two-digit limits nearest to limit ∓ that on the safe
+    side, in acceptance_limit and rejection_limit:
+
+    >>> result = check_percent(10, 5, 5.15, 1.5, uncertainty=0.004, rule="non-binary")
+    >>> result.decision, result.acceptance_limit, result.rejection_limit
+    ('conditional pass', 1.4, 1.6)
     """
     try:  # as in check_abs
         scale_ = scale if type(scale) is float else float(scale) if type(scale) is int else as_double("scale", scale)
@@ -137,8 +179,11 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
                       else as_double("reference", reference))
         value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
+        guard = (None if uncertainty is NO_UNCERTAINTY and guard_factor is UNIT_GUARD_FACTOR and rule is SIMPLE
+                 else scalar_guard(uncertainty, guard_factor, rule))
     except ArrayArgument as array:
-        array_result = _array_path(array).check_percent(scale, reference, value, limit, texts=texts)
+        array_result = _array_path(array).check_percent(scale, reference, value, limit, texts, uncertainty,
+                                                        guard_factor, rule)
         if recorder is not None:
             recorder.record(array_result, name)
         return array_result
@@ -160,6 +205,8 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
         # text sooner than naming the codec.
         result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
                                 deviation_text.value.decode(), percentage)
+    if guard is not None:
+        result = decide(result, guard)
     if recorder is not None:
         recorder.record(result, name)
     return result
