@@ -5,8 +5,7 @@ from typing import Any, List, Optional, Union
 
 from ._array_results import AbsArrayResult, PercentArrayResult, failure_lines
 from ._checks import check_abs, check_percent
-from ._decisions import GUARDED_ACCEPTANCE_CODE, GUARDED_REJECTION_CODE, NO_UNCERTAINTY, RULES, SIMPLE
-from ._decisions import UNIT_GUARD_FACTOR
+from ._decisions import GUARDED_ACCEPTANCE_CODE, GUARDED_REJECTION_CODE, RULES, SIMPLE, with_decision_signature
 from ._loader import LibraryNotFoundError
 from ._results import AbsResult, PercentResult
 
@@ -132,9 +131,9 @@ def _named(name: Any, message: str) -> str:
     return message if name is None else f"{name}: {message}"
 
 
-def assert_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_UNCERTAINTY,
-               guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
-               name: Any = None) -> Union[AbsResult, AbsArrayResult]:
+@with_decision_signature
+def assert_abs(value: Any, reference: Any, limit: Any, *, name: Any = None,
+               **decision: Any) -> Union[AbsResult, AbsArrayResult]:
     """check_abs's result if it passed, else AssertionError with the numbers, the applied bounds and the margin.
 
     The message tells the value, reference, limit and deviation, then the
@@ -170,8 +169,7 @@ against limit 0.05 of reference 5.0: deviation 0.04800000000000004; passes for 4
 margin -0.001999500000000154
     """
     __tracebackhide__ = True  # pytest shows the caller's line, not this one
-    result = check_abs(value, reference, limit, uncertainty=uncertainty, guard_factor=guard_factor, rule=rule,
-                       name=name)
+    result = check_abs(value, reference, limit, name=name, **decision)
     if not result:
         if isinstance(result, AbsArrayResult):
             raise AssertionError(_named(name, _array_message(result, "check_abs", _ABS_FIELDS, _abs_failure,
@@ -180,9 +178,9 @@ margin -0.001999500000000154
     return result
 
 
-def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
-                   uncertainty: Any = NO_UNCERTAINTY, guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
-                   name: Any = None) -> Union[PercentResult, PercentArrayResult]:
+@with_decision_signature
+def assert_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True, name: Any = None,
+                   **decision: Any) -> Union[PercentResult, PercentArrayResult]:
     """check_percent's result if it passed, else AssertionError with the inputs, both texts, the bounds and the margin.
 
     >>> assert_percent(10, 5, 6.56, 15)
@@ -197,8 +195,7 @@ limit_text '    15' (percentage 15.599999999999998); passes for 3.45 â‰¤ value â
     name as for assert_abs; the limits are in percent.
     """
     __tracebackhide__ = True
-    result = check_percent(scale, reference, value, limit, texts=texts, uncertainty=uncertainty,
-                           guard_factor=guard_factor, rule=rule, name=name)
+    result = check_percent(scale, reference, value, limit, texts=texts, name=name, **decision)
     if not result:
         if isinstance(result, PercentArrayResult):
             raise AssertionError(_named(name, _array_message(result, "check_percent", _PERCENT_FIELDS,

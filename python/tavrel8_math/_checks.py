@@ -3,18 +3,24 @@
 Single numbers take the scalar path: one call of the library's check. An
 argument that is an array or a list takes the array path (_arrays, which
 needs numpy), found by the TypeError the scalar conversion raises for it,
-so that single numbers pay nothing for arrays. An uncertainty, a guard
-factor or a rule other than the defaults adds the decision (_decisions) to
-the check's result; the defaults cost three identity tests.
+so that single numbers pay nothing for arrays.
+
+The decision's arguments (uncertainty, guard_factor, rule) arrive as
+keywords in one mapping, and any given takes a path of its own, which adds
+the decision (_decisions) to the plain check's result: a call with the
+defaults costs an empty mapping and its test, where three keyword-only
+arguments with their identity tests cost 0.07 µs of a call's 1.5 µs
+(scripts/measure_python_scalars.py, 1.04× to 1.05× against the module
+without them). The functions' signatures show the three as keywords.
 """
 
 import ctypes
 from types import ModuleType
-from typing import Any, Tuple, Union
+from typing import Any, Dict, Tuple, Union
 
 from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
-from ._decisions import NO_UNCERTAINTY, SIMPLE, UNIT_GUARD_FACTOR, scalar_guard
+from ._decisions import keyword_arguments, scalar_guard, with_decision_signature
 from ._doubles import ArrayArgument, as_double, ieee_divide
 from ._results import AbsResult, PercentResult, abs_result, decide, percent_result
 
@@ -55,9 +61,9 @@ def _array_path(array: ArrayArgument) -> ModuleType:
     return _arrays
 
 
-def check_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_UNCERTAINTY,
-              guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
-              name: Any = None) -> Union[AbsResult, AbsArrayResult]:
+@with_decision_signature
+def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None,
+              **decision: Any) -> Union[AbsResult, AbsArrayResult]:
     """Is the absolute deviation of value from reference within limit?
 
     value and reference are each rounded to seven significant digits first,
@@ -103,6 +109,8 @@ def check_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_U
     name names the measurement in the reports of the pytest plugin
     (tavrel8_math.pytest_plugin); it changes nothing else.
     """
+    if decision:
+        return _decided_abs(value, reference, limit, name, decision)
     # Floats and ints, the usual arguments, are converted here rather than by
     # a call of as_double, which costs 0.06 µs an argument more (a call takes
     # about 1 µs; scripts/measure_python_scalars.py).
@@ -111,10 +119,8 @@ def check_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_U
         reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
                       else as_double("reference", reference))
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
-        guard = (None if uncertainty is NO_UNCERTAINTY and guard_factor is UNIT_GUARD_FACTOR and rule is SIMPLE
-                 else scalar_guard(uncertainty, guard_factor, rule))
     except ArrayArgument as array:
-        array_result = _array_path(array).check_abs(value, reference, limit, uncertainty, guard_factor, rule)
+        array_result = _array_path(array).check_abs(value, reference, limit)
         if recorder is not None:
             recorder.record(array_result, name)
         return array_result
@@ -126,16 +132,33 @@ def check_abs(value: Any, reference: Any, limit: Any, *, uncertainty: Any = NO_U
     deviation = ctypes.c_double()
     exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_, deviation)
     result = abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
-    if guard is not None:
-        result = decide(result, guard)
     if recorder is not None:
         recorder.record(result, name)
     return result
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
-                  uncertainty: Any = NO_UNCERTAINTY, guard_factor: Any = UNIT_GUARD_FACTOR, rule: str = SIMPLE,
-                  name: Any = None) -> Union[PercentResult, PercentArrayResult]:
+def _decided_abs(value: Any, reference: Any, limit: Any, name: Any,
+                 decision: Dict[str, Any]) -> Union[AbsResult, AbsArrayResult]:
+    """check_abs given any of the decision's arguments: the plain check's result, decided."""
+    uncertainty, guard_factor, rule = keyword_arguments("check_abs", decision)
+    try:
+        guard = scalar_guard(uncertainty, guard_factor, rule)
+        numbers = [as_double(name_, number) for name_, number in (("value", value), ("reference", reference),
+                                                                   ("limit", limit))]
+    except ArrayArgument as array:
+        result: Any = _array_path(array).check_abs(value, reference, limit, uncertainty, guard_factor, rule)
+    else:
+        deviation = ctypes.c_double()
+        exceeds = _native.library().absolute(*numbers, deviation)
+        result = decide(abs_result(exceeds == 0, *numbers, deviation.value), guard)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result
+
+
+@with_decision_signature
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True, name: Any = None,
+                  **decision: Any) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
     The limit is rounded to two significant digits and the deviation
@@ -173,17 +196,16 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
     >>> result.decision, result.acceptance_limit, result.rejection_limit
     ('conditional pass', 1.4, 1.6)
     """
+    if decision:
+        return _decided_percent(scale, reference, value, limit, texts, name, decision)
     try:  # as in check_abs
         scale_ = scale if type(scale) is float else float(scale) if type(scale) is int else as_double("scale", scale)
         reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
                       else as_double("reference", reference))
         value_ = value if type(value) is float else float(value) if type(value) is int else as_double("value", value)
         limit_ = limit if type(limit) is float else float(limit) if type(limit) is int else as_double("limit", limit)
-        guard = (None if uncertainty is NO_UNCERTAINTY and guard_factor is UNIT_GUARD_FACTOR and rule is SIMPLE
-                 else scalar_guard(uncertainty, guard_factor, rule))
     except ArrayArgument as array:
-        array_result = _array_path(array).check_percent(scale, reference, value, limit, texts, uncertainty,
-                                                        guard_factor, rule)
+        array_result = _array_path(array).check_percent(scale, reference, value, limit, texts=texts)
         if recorder is not None:
             recorder.record(array_result, name)
         return array_result
@@ -205,8 +227,29 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
         # text sooner than naming the codec.
         result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
                                 deviation_text.value.decode(), percentage)
-    if guard is not None:
-        result = decide(result, guard)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result
+
+
+def _decided_percent(scale: Any, reference: Any, value: Any, limit: Any, texts: bool, name: Any,
+                     decision: Dict[str, Any]) -> Union[PercentResult, PercentArrayResult]:
+    """check_percent given any of the decision's arguments: the plain check's result, decided."""
+    uncertainty, guard_factor, rule = keyword_arguments("check_percent", decision)
+    try:
+        guard = scalar_guard(uncertainty, guard_factor, rule)
+        numbers = [as_double(name_, number) for name_, number in (("scale", scale), ("reference", reference),
+                                                                   ("value", value), ("limit", limit))]
+    except ArrayArgument as array:
+        result: Any = _array_path(array).check_percent(scale, reference, value, limit, texts, uncertainty,
+                                                       guard_factor, rule)
+    else:
+        scale_, reference_, value_, _ = numbers
+        percentage = ieee_divide((value_ - reference_) * _PERCENT, scale_)
+        texts_ = (_TextBuffer(), _TextBuffer()) if texts else (None, None)
+        exceeds = _native.library().percentage(*numbers, *texts_)
+        written = [None if text is None else text.value.decode() for text in texts_]
+        result = decide(percent_result(exceeds == 0, *numbers, *written, percentage), guard)
     if recorder is not None:
         recorder.record(result, name)
     return result

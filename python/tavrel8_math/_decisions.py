@@ -14,8 +14,9 @@ single reading's decision and window. Nothing here needs numpy.
 """
 
 import ctypes
+import inspect
 import math
-from typing import Any, Callable, NamedTuple, Optional, Sequence, Tuple
+from typing import Any, Callable, Mapping, NamedTuple, Optional, Sequence, Tuple, TypeVar
 
 from . import _loader, _native
 from ._doubles import as_double
@@ -30,12 +31,14 @@ GUARDED_ACCEPTANCE_CODE, GUARDED_REJECTION_CODE = 1, 2
 DECISIONS = ("pass", "conditional pass", "conditional fail", "fail")
 PASS, FAIL = DECISIONS[0], DECISIONS[3]
 PASS_CODE, FAIL_CODE = 0, 3
-# The defaults of the checks' uncertainty and guard_factor. The checks test
-# their arguments against these very objects (and rule against SIMPLE), so
-# that a check with the defaults takes the plain check's path for no more
-# than three identity tests.
+# The defaults of the checks' uncertainty and guard_factor. The array path
+# tests its arguments against these very objects (and rule against SIMPLE)
+# to take the plain check's path.
 NO_UNCERTAINTY = 0
 UNIT_GUARD_FACTOR = 1
+# The decision's keyword arguments of the checks and assertions, with their
+# defaults, in their signatures' order.
+KEYWORDS = {"uncertainty": NO_UNCERTAINTY, "guard_factor": UNIT_GUARD_FACTOR, "rule": SIMPLE}
 
 # What the companion returns when it ran.
 DONE = 0
@@ -61,6 +64,34 @@ def rule_code(rule: Any) -> int:
     if isinstance(rule, str) and rule in RULES:
         return RULES.index(rule)
     raise ValueError(f"rule must be one of {', '.join(repr(name) for name in RULES)}, not {rule!r}")
+
+
+def keyword_arguments(function: str, given: Mapping[str, Any]) -> Tuple[Any, Any, Any]:
+    """uncertainty, guard_factor and rule from the keywords given to function, defaults for the others.
+
+    Any other keyword is the TypeError Python raises for it.
+    """
+    for keyword in given:
+        if keyword not in KEYWORDS:
+            raise TypeError(f"{function}() got an unexpected keyword argument {keyword!r}")
+    return tuple(given.get(keyword, default) for keyword, default in KEYWORDS.items())  # type: ignore[return-value]
+
+
+_Function = TypeVar("_Function", bound=Callable[..., Any])
+
+
+def with_decision_signature(function: _Function) -> _Function:
+    """function, whose **decision takes the decision's keywords, with a signature that shows them (for help()).
+
+    They come before name, the last keyword-only argument.
+    """
+    signature = inspect.signature(function)
+    parameters = [parameter for parameter in signature.parameters.values()
+                  if parameter.kind is not inspect.Parameter.VAR_KEYWORD]
+    shown = [inspect.Parameter(keyword, inspect.Parameter.KEYWORD_ONLY, default=default,
+                               annotation=str if keyword == "rule" else Any) for keyword, default in KEYWORDS.items()]
+    function.__signature__ = signature.replace(parameters=parameters[:-1] + shown + parameters[-1:])  # type: ignore
+    return function
 
 
 def refusal(name: str, number: float, where: str = "") -> ValueError:
