@@ -21,6 +21,14 @@ using tavrel8_explain::DecisionVerdict;
 using tavrel8_explain::PassWindow;
 
 struct DecisionOutputs {
+  DecisionOutputs(std::uint8_t *passedOutput, std::uint8_t *decisionOutput, double *acceptanceLimitOutput,
+                  double *rejectionLimitOutput, double *low, double *high, double *margin)
+      : passed(passedOutput),
+        decision(decisionOutput),
+        acceptanceLimit(acceptanceLimitOutput),
+        rejectionLimit(rejectionLimitOutput),
+        window(low, high, margin) {}
+
   std::uint8_t *passed;
   std::uint8_t *decision;
   double *acceptanceLimit;
@@ -74,7 +82,7 @@ extern "C" int tavrel8MathArrays_decideAbs(int dimensions, const std::int64_t *s
   const tavrel8_arrays::InputAddresses<5> first = {value, reference, limit, uncertainty, guardFactor};
   const tavrel8_arrays::InputStrides<5> strides = {valueStrides, referenceStrides, limitStrides, uncertaintyStrides,
                                                    guardFactorStrides};
-  const DecisionOutputs out{passed, decision, acceptanceLimit, rejectionLimit, {low, high, margin}};
+  const DecisionOutputs out(passed, decision, acceptanceLimit, rejectionLimit, low, high, margin);
   tavrel8_explain::DecisionRule decisionRule{};
   bool write = false;
   const int status =
@@ -104,7 +112,7 @@ extern "C" int tavrel8MathArrays_decidePercent(int dimensions, const std::int64_
   const tavrel8_arrays::InputAddresses<6> first = {scale, reference, value, limit, uncertainty, guardFactor};
   const tavrel8_arrays::InputStrides<6> strides = {scaleStrides, referenceStrides,   valueStrides,
                                                    limitStrides, uncertaintyStrides, guardFactorStrides};
-  const DecisionOutputs out{passed, decision, acceptanceLimit, rejectionLimit, {low, high, margin}};
+  const DecisionOutputs out(passed, decision, acceptanceLimit, rejectionLimit, low, high, margin);
   tavrel8_explain::DecisionRule decisionRule{};
   bool write = false;
   const int status =

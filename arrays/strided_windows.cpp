@@ -17,7 +17,7 @@ extern "C" int tavrel8MathArrays_windowAbs(int dimensions, const std::int64_t *s
                                            double *margin) {
   const tavrel8_arrays::InputAddresses<3> first = {value, reference, limit};
   const tavrel8_arrays::InputStrides<3> strides = {valueStrides, referenceStrides, limitStrides};
-  const tavrel8_arrays::WindowOutputs out{low, high, margin};
+  const tavrel8_arrays::WindowOutputs out(low, high, margin);
   const std::size_t outputBytes = out.any() ? sizeof(double) : 0;
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);
@@ -37,7 +37,7 @@ extern "C" int tavrel8MathArrays_windowPercent(int dimensions, const std::int64_
                                                double *margin) {
   const tavrel8_arrays::InputAddresses<4> first = {scale, reference, value, limit};
   const tavrel8_arrays::InputStrides<4> strides = {scaleStrides, referenceStrides, valueStrides, limitStrides};
-  const tavrel8_arrays::WindowOutputs out{low, high, margin};
+  const tavrel8_arrays::WindowOutputs out(low, high, margin);
   const std::size_t outputBytes = out.any() ? sizeof(double) : 0;
   std::int64_t elements = 0;
   const int status = tavrel8_arrays::validateShape(dimensions, shape, first, strides, outputBytes, elements);

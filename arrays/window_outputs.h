@@ -11,6 +11,9 @@
 namespace tavrel8_arrays {
 
 struct WindowOutputs {
+  WindowOutputs(double *lowOutput, double *highOutput, double *marginOutput)
+      : low(lowOutput), high(highOutput), margin(marginOutput) {}
+
   double *low;
   double *high;
   double *margin;

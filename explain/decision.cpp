@@ -96,14 +96,18 @@ DecisionLimits percentageDecisionLimits(DecisionRule rule, double scale, double 
     limits.acceptance = twoDigitAtMost(limits.acceptanceTarget);
     limits.acceptsAny = limits.acceptance > 0.0;
   }
-  // A rejection limit the check counts as zero (zero, negative, NaN) is
-  // handed over as it is: the limit itself counts as zero then too.
-  limits.rejection = limits.rejectionTarget > 0.0 ? twoDigitAtLeast(limits.rejectionTarget) : limits.rejectionTarget;
+  // A rejection limit the check counts as zero (zero, negative, NaN, and
+  // the infinity of an infinite limit) is handed over as it is: the limit
+  // itself counts as zero then too. An infinity reached from a finite limit
+  // is a looser limit, the largest two-digit one.
+  const bool countsAsZero = !(limits.rejectionTarget > 0.0) || std::isinf(limit);
+  limits.rejection = countsAsZero ? limits.rejectionTarget : twoDigitAtLeast(limits.rejectionTarget);
   return limits;
 }
 
 DecisionVerdict decideAbsolute(const DecisionLimits &limits, double value, double reference) {
-  return decide(limits, [&](double limit) { return tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) == 0; });
+  return decide(limits,
+                [&](double limit) { return tavrel8Math_povCheckValueAbs(value, reference, limit, nullptr) == 0; });
 }
 
 DecisionVerdict decidePercentage(const DecisionLimits &limits, double scale, double reference, double value) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "explanation.h"
+#include "explanation_lines.h"
 #include "pass_window.h"
 #include "percentage_texts.h"
 #include "shortest_number.h"
@@ -11,12 +12,47 @@
 
 namespace tavrel8_explain {
 
-namespace {
-
-void number(TextWriter &out, double x) {
+void writeNumber(TextWriter &out, double x) {
   char buffer[kShortestNumberCapacity];
   out.write(writeShortestNumber(x, buffer));
 }
+
+std::string_view verdictWord(bool exceeds) {
+  return exceeds ? "FAIL" : "PASS";
+}
+
+void writeWindowLines(TextWriter &out, double value, const PassWindow &window, double margin, std::string_view none,
+                      std::string_view marginLabel) {
+  if (!window.any) {
+    out.write(none);
+    out.write("\n");
+    out.write(marginLabel);
+    out.write("none\n");
+    return;
+  }
+  writeNumber(out, window.low);
+  out.write(" ≤ value ≤ ");
+  writeNumber(out, window.high);
+  out.write("\n");
+  out.write(marginLabel);
+  if (std::isnan(value)) {
+    out.write("none, the value is not a number\n");
+    return;
+  }
+  writeNumber(out, margin);
+  if (margin > 0) {
+    out.write(", how far the value may move toward ");
+    out.write(value - window.low < window.high - value ? "the low edge" : "the high edge");
+    out.write(" and still pass\n");
+  } else if (margin == 0) {
+    out.write(", the value is an edge of the window: a step further out fails\n");
+  } else {
+    out.write(value < window.low ? ", outside the window, below its low edge\n"
+                                 : ", outside the window, above its high edge\n");
+  }
+}
+
+namespace {
 
 // A count of at most three digits, or 100.
 void count(TextWriter &out, int units) {
@@ -28,10 +64,6 @@ void count(TextWriter &out, int units) {
     rest /= 10;
   } while (rest != 0 && length < 3);
   out.write({digits + 3 - length, static_cast<std::size_t>(length)});
-}
-
-const char *verdictWord(bool exceeds) {
-  return exceeds ? "FAIL" : "PASS";
 }
 
 // A unit of 10^decade %, for the fixed forms' decades.
@@ -49,66 +81,48 @@ void quoted(TextWriter &out, const char *text) {
   out.write("\"");
 }
 
-// The window and the margin, the same for both checks.
+// The plain check's window: the values that pass at its limit.
 void writeWindow(TextWriter &out, double value, const PassWindow &window, double margin) {
-  if (!window.any) {
-    out.write("pass window: none, no value passes for this reference and limit\nmargin: none\n");
-    return;
-  }
   out.write("pass window: ");
-  number(out, window.low);
-  out.write(" ≤ value ≤ ");
-  number(out, window.high);
-  out.write("\nmargin: ");
-  if (std::isnan(value)) {
-    out.write("none, the value is not a number\n");
-    return;
-  }
-  number(out, margin);
-  if (margin > 0) {
-    out.write(", how far the value may move toward ");
-    out.write(value - window.low < window.high - value ? "the low edge" : "the high edge");
-    out.write(" and still pass\n");
-  } else if (margin == 0) {
-    out.write(", the value is an edge of the window: a step further out fails\n");
-  } else {
-    out.write(value < window.low ? ", outside the window, below its low edge\n"
-                                 : ", outside the window, above its high edge\n");
-  }
+  writeWindowLines(out, value, window, margin, "none, no value passes for this reference and limit", "margin: ");
 }
 
 }  // namespace
 
-void writeExplanation(const AbsoluteExplanation &e, TextWriter &out) {
+void writeAbsoluteHeading(const AbsoluteExplanation &e, TextWriter &out) {
   out.write("absolute check of value ");
-  number(out, e.value);
+  writeNumber(out, e.value);
   out.write(" against reference ");
-  number(out, e.reference);
+  writeNumber(out, e.reference);
   out.write(", limit ");
-  number(out, e.limit);
-  out.write("\nvalue rounded to seven significant digits (exact ties go to even): ");
-  number(out, e.roundedValue);
+  writeNumber(out, e.limit);
+  out.write("\n");
+}
+
+void writeAbsoluteWorking(const AbsoluteExplanation &e, TextWriter &out) {
+  out.write("value rounded to seven significant digits (exact ties go to even): ");
+  writeNumber(out, e.roundedValue);
   out.write("\nreference rounded to seven significant digits: ");
-  number(out, e.roundedReference);
+  writeNumber(out, e.roundedReference);
   out.write("\ndifference |");
-  number(out, e.roundedValue);
+  writeNumber(out, e.roundedValue);
   out.write(" − ");
-  number(out, e.roundedReference);
+  writeNumber(out, e.roundedReference);
   out.write("| = ");
-  number(out, e.deviation);
+  writeNumber(out, e.deviation);
   out.write("\nlimit widened by 1.000000001: ");
-  number(out, e.limit);
+  writeNumber(out, e.limit);
   out.write(" × 1.000000001 = ");
-  number(out, e.threshold);
+  writeNumber(out, e.threshold);
   out.write("\n");
   if (std::isnan(e.deviation) || std::isnan(e.threshold)) {
     out.write("no comparison, as ");
     out.write(std::isnan(e.deviation) ? "the difference" : "the widened limit");
     out.write(" is not a number: ");
   } else if ((e.threshold < e.deviation) == e.exceeds) {
-    number(out, e.deviation);
+    writeNumber(out, e.deviation);
     out.write(e.exceeds ? " > " : " ≤ ");
-    number(out, e.threshold);
+    writeNumber(out, e.threshold);
     out.write(": ");
   } else {
     out.write("the check's verdict: ");
@@ -116,6 +130,11 @@ void writeExplanation(const AbsoluteExplanation &e, TextWriter &out) {
   out.write(verdictWord(e.exceeds));
   out.write("\n");
   writeWindow(out, e.value, e.window, e.margin);
+}
+
+void writeExplanation(const AbsoluteExplanation &e, TextWriter &out) {
+  writeAbsoluteHeading(e, out);
+  writeAbsoluteWorking(e, out);
 }
 
 namespace {
@@ -219,21 +238,21 @@ void writeTextForms(TextWriter &out, const PercentageExplanation &e) {
 
 void writeExplanation(const PercentageExplanation &e, TextWriter &out) {
   out.write("percentage check of value ");
-  number(out, e.value);
+  writeNumber(out, e.value);
   out.write(" against reference ");
-  number(out, e.reference);
+  writeNumber(out, e.reference);
   out.write(", scale ");
-  number(out, e.scale);
+  writeNumber(out, e.scale);
   out.write(", limit ");
-  number(out, e.limit);
+  writeNumber(out, e.limit);
   out.write(" %\npercentage (");
-  number(out, e.value);
+  writeNumber(out, e.value);
   out.write(" − ");
-  number(out, e.reference);
+  writeNumber(out, e.reference);
   out.write(") × 100 / ");
-  number(out, e.scale);
+  writeNumber(out, e.scale);
   out.write(" = ");
-  number(out, e.percentage);
+  writeNumber(out, e.percentage);
   out.write(" %\n");
   writeLimitFigures(out, e);
   writeDeviationFigures(out, e);

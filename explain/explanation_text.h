@@ -22,6 +22,71 @@
 //   deviation text "    1.6": fixed, at the limit's place
 //   pass window: 4.845000000000001 ≤ value ≤ 5.154999999999999
 //   margin: -0.005000000000000782, outside the window, above its high edge
+//
+// A decision adds its lines after the check's: the guard band, the limits
+// it was judged at with the check's verdict at each, the decision and the
+// window of the values its rule counts as passed. tavrel8-check explain abs
+// --decision-rule non-binary --uncertainty 0.004 5.048 5 0.05 prints:
+//   absolute check of value 5.048 against reference 5, limit 0.05
+//   value rounded to seven significant digits (exact ties go to even): 5.048
+//   reference rounded to seven significant digits: 5
+//   difference |5.048 − 5| = 0.04800000000000004
+//   limit widened by 1.000000001: 0.05 × 1.000000001 = 0.05000000005000001
+//   0.04800000000000004 ≤ 0.05000000005000001: PASS
+//   pass window: 4.9499995000000006 ≤ value ≤ 5.0500004999999994
+//   margin: 0.0020004999999994055, how far the value may move toward the high edge and still pass
+//   decision rule non-binary, uncertainty U 0.004, guard factor 1: guard band w = 1 × 0.004 = 0.004
+//   acceptance limit: 0.05 − 0.004 = 0.046; the check's verdict there: FAIL
+//   rejection limit: 0.05 + 0.004 = 0.054000000000000006; the check's verdict there: PASS
+//   decision: conditional pass, as the value passes at the limit but not at the acceptance limit; non-binary does
+//   not count it as passed
+//   window of the values non-binary counts as passed: 4.9539995 ≤ value ≤ 5.0460005
+//   margin to that window: -0.001999500000000154, outside the window, above its high edge
+//
+// The percentage check's guarded limits are two-digit limits (see
+// two_digit_limits.h). tavrel8-check explain percent --decision-rule
+// guarded-acceptance --uncertainty 0.004 10 5 5.14 1.5 prints the check's
+// nine lines, then:
+//   decision rule guarded-acceptance, uncertainty U 0.004, guard factor 1: guard band w = 1 × 0.004 = 0.004
+//   acceptance limit: 1.5 − 0.004 × 100 / |10| = 1.46 %, handed to the check as 1.4 %: the largest two-digit
+//   limit at most that, as the check rounds its limit to two significant digits; the check's verdict there: PASS
+//   rejection limit: 1.5 + 0.004 × 100 / |10| = 1.54 %, handed to the check as 1.6 %: the smallest two-digit
+//   limit at least that, as the check rounds its limit to two significant digits; the check's verdict there: PASS
+//   decision: pass, as the value passes at the limit and at the acceptance limit; guarded-acceptance counts it as
+//   passed
+//   window of the values guarded-acceptance counts as passed: 4.855 ≤ value ≤ 5.145
+//   margin to that window: 0.004999999999999893, how far the value may move toward the high edge and still pass
+// (the long lines are one line each, wrapped here). A guard band at least as
+// large as the limit says "acceptance limit: 0.04 − 0.004 × 100 / |10| = 0 %;
+// no value is accepted: the guard band is at least as large as the limit";
+// under simple with an uncertainty, the guard band's line says "simple does
+// not use U; the decision is the check's verdict at the limit".
+//
+// A limit from an accuracy specification is worked out on the line after
+// the first, before the check's: tavrel8-check explain abs --decision-rule
+// guarded-rejection --uncertainty 0.001 --guard-factor 2
+// --percent-of-reference 0.05 --percent-of-range 0.01 --range 20 --offset
+// 0.002 10.01 10 prints:
+//   absolute check of value 10.01 against reference 10, limit 0.009000000000000001
+//   limit from the accuracy specification: 0.05 % of |reference 10| = 0.005, 0.01 % of |range 20| = 0.002,
+//   offset 0.002; sum (0.005 + 0.002) + 0.002 = 0.009000000000000001
+//   value rounded to seven significant digits (exact ties go to even): 10.01
+//   reference rounded to seven significant digits: 10
+//   difference |10.01 − 10| = 0.009999999999999787
+//   limit widened by 1.000000001: 0.009000000000000001 × 1.000000001 = 0.009000000009000001
+//   0.009999999999999787 > 0.009000000009000001: FAIL
+//   pass window: 9.990999500000001 ≤ value ≤ 10.009004999999998
+//   margin: -0.0009950000000014114, outside the window, above its high edge
+//   decision rule guarded-rejection, uncertainty U 0.001, guard factor 2: guard band w = 2 × 0.001 = 0.002
+//   acceptance limit: 0.009000000000000001 − 0.002 = 0.007000000000000001; the check's verdict there: FAIL
+//   rejection limit: 0.009000000000000001 + 0.002 = 0.011000000000000001; the check's verdict there: PASS
+//   decision: conditional fail, as the value fails at the limit but passes at the rejection limit;
+//   guarded-rejection counts it as passed
+//   window of the values guarded-rejection counts as passed: 9.9889995 ≤ value ≤ 10.011004999999999
+//   margin to that window: 0.0010049999999992565, how far the value may move toward the high edge and still pass
+// "max" writes "max (whichever is greater) of 0.005, 0.002, 0.002 = 0.005",
+// and a limit given beside it adds the line "limit given beside it, added:
+// 0.005 + 0.01 = 0.015".
 #ifndef TAVREL8_EXPLAIN_EXPLANATION_TEXT_H
 #define TAVREL8_EXPLAIN_EXPLANATION_TEXT_H
 
