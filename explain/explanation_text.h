@@ -100,9 +100,11 @@ namespace tavrel8_explain {
 // The longest explanation, in bytes without its terminator: every number
 // at its longest (kShortestNumberCapacity, 24 bytes), the texts at theirs (9)
 // and the longest choice of every line; explanation_test.cpp writes each
-// choice with such numbers and measures the longest, 901 bytes as worded
-// now.
-inline constexpr std::size_t kLongestExplanation = 1200;
+// choice of a plain check's lines with such numbers, 901 bytes at the
+// longest, and decision_explanation_test.cpp each choice of the lines a
+// decision adds, 2122 bytes at the longest with the percentage check's, as
+// worded now.
+inline constexpr std::size_t kLongestExplanation = 2400;
 // Room for any explanation, its terminator included: the longest and room
 // for the wording to grow.
 inline constexpr std::size_t kExplanationCapacity = 4096;

@@ -19,6 +19,7 @@
 #include "decision.h"
 #include "explanation.h"
 #include "explanation_text.h"
+#include "longest_explanations.h"
 #include "pass_window.h"
 #include "tavrel8_math.h"
 #include "text_writer.h"
@@ -152,6 +153,393 @@ TEST(DecisionExplanation, DefaultsPrintThePlainCheck) {
           << r.value << " " << r.reference << " " << r.limit;
     }
   }
+}
+
+template <typename Explanation>
+std::size_t lengthOf(const Explanation &e) {
+  TextWriter writer(nullptr, 0);
+  writeExplanation(e, writer);
+  return writer.length();
+}
+
+// What a decision's lines add to its check's, longest: every number at its
+// longest, every choice of every line (the verdict words PASS and FAIL are
+// as long as each other), the limits' targets and two-digit limits in each
+// relation the text words differently.
+template <typename Explanation, typename Check>
+std::size_t longestDecisionLines(Explanation e, const Check &check) {
+  constexpr double kLonger = kLongestNumber;                     // negative, 24 characters
+  const double kAlsoLong = std::nextafter(kLongestNumber, 0.0);  // as long, and larger
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kPositive = -kLongestNumber;  // 23 characters
+  struct Rejection {
+    double limit, target;  // handed over as it is; the largest; the smallest at least it
+  };
+  const Rejection rejections[] = {{kLonger, kLonger}, {kLonger, kAlsoLong}, {kAlsoLong, kLonger}};
+  const PassWindow windows[] = {{true, kLonger, kLonger}, {false, 0.0, 0.0}};
+  struct Margin {
+    double value, margin;
+  };
+  const Margin margins[] = {{kLonger, kLonger}, {kLonger, kPositive}, {kLonger, 0.0}, {kNaN, kNaN}};
+  e.check = check;
+  std::size_t longest = 0;
+  for (const DecisionRule rule : {DecisionRule::kSimple, DecisionRule::kGuardedAcceptance,
+                                  DecisionRule::kGuardedRejection, DecisionRule::kNonBinary}) {
+    for (const double uncertainty : {0.0, kLonger}) {
+      e.inputs = {rule, uncertainty, kLonger};
+      for (const double band : {0.0, kLonger}) {
+        for (const double acceptanceTarget : {kLonger, kNaN, kInf, kPositive}) {
+          for (const bool acceptsAny : {false, true}) {
+            for (const Rejection &rejection : rejections) {
+              e.limits = {rule,       band,    kLonger,        acceptanceTarget, rejection.target,
+                          acceptsAny, kLonger, rejection.limit};
+              for (const Decision decision :
+                   {Decision::kPass, Decision::kConditionalPass, Decision::kConditionalFail, Decision::kFail}) {
+                for (const bool passed : {false, true}) {
+                  e.verdict = {decision, passed};
+                  for (const PassWindow &window : windows) {
+                    for (const Margin &margin : margins) {
+                      e.check.value = margin.value;
+                      e.window = window;
+                      e.margin = margin.margin;
+                      longest = std::max(longest, lengthOf(e) - lengthOf(e.check));
+                    }
+                  }
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  return longest;
+}
+
+// The lines of an accuracy specification, longest: every number at its
+// longest, both combinations, with a limit given beside it and without.
+std::size_t longestSpecificationLines(const AbsoluteExplanation &check) {
+  std::size_t longest = 0;
+  AbsoluteDecisionExplanation e{};
+  e.check = check;
+  e.fromSpecification = true;
+  e.accuracy = {kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber};
+  for (const AccuracyCombination combination : {AccuracyCombination::kSum, AccuracyCombination::kMax}) {
+    for (const double given : {0.0, kLongestNumber}) {
+      e.specification = {kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber, combination, given};
+      longest = std::max(longest, lengthOf(e) - lengthOf(e.check));
+    }
+  }
+  return longest;
+}
+
+TEST(DecisionExplanation, TheLongestTextsFitTheCapacity) {
+  AbsoluteExplanation absolute{};
+  PercentageExplanation percentage{};
+  std::strcpy(percentage.limitText, "   1.5");
+  std::strcpy(percentage.deviationText, "    1.6");
+  percentage.limitFigures = {TextForm::kFixed, 15, -1, false};
+  percentage.deviationFigures = {TextForm::kFixed, 16, -1, false};
+  percentage.scale = kLongestNumber;
+  const std::size_t longestAbsolute = longestAbsoluteExplanation() + longestSpecificationLines(absolute) +
+                                      longestDecisionLines(AbsoluteDecisionExplanation{}, absolute);
+  const std::size_t longestPercentage =
+      longestPercentageExplanation() + longestDecisionLines(PercentageDecisionExplanation{}, percentage);
+  EXPECT_LE(longestAbsolute, kLongestExplanation);
+  EXPECT_LE(longestPercentage, kLongestExplanation);
+  EXPECT_LT(kLongestExplanation, kExplanationCapacity);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kGeneratedInputs = 600;
+constexpr std::uint64_t kSeed = 20261227;
+
+std::string exact(double x) {
+  if (std::isnan(x)) return "nan";
+  char text[80];
+  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
+  return text;
+}
+
+bool sameDouble(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool has(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The line of text that begins with start, without its "\n"; empty if none.
+std::string lineOf(const std::string &text, const std::string &start) {
+  const std::size_t at = text.rfind("\n" + start);
+  if (at == std::string::npos) return "";
+  const std::size_t begin = at + 1;
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+// The number after the first (or last) marker in line; NaN if absent.
+double numberAfter(const std::string &line, const std::string &marker, bool last = false) {
+  const std::size_t at = last ? line.rfind(marker) : line.find(marker);
+  if (at == std::string::npos) return kNaN;
+  return std::strtod(line.c_str() + at + marker.size(), nullptr);
+}
+
+// The verdict stated at the end of a limit's line.
+bool statesPass(const std::string &line) {
+  return line.size() >= 4 && line.compare(line.size() - 4, 4, "PASS") == 0;
+}
+
+// A decision's figures as the library gives them, to read the text against.
+struct Expected {
+  DecisionInputs inputs;
+  DecisionLimits limits;
+  DecisionVerdict verdict;
+  PassWindow window;
+  bool passesAtAcceptance, passesAtRejection;
+  double value;
+};
+
+// What is wrong with the lines a decision adds; empty if nothing.
+std::string decisionLinesFault(const std::string &text, const Expected &x, bool percentage) {
+  const DecisionLimits &l = x.limits;
+  const std::string rule(decisionRuleName(x.inputs.rule));
+  const std::string guard = lineOf(text, "decision rule " + rule + ", uncertainty U ");
+  if (!sameDouble(numberAfter(guard, "uncertainty U "), x.inputs.uncertainty) ||
+      !sameDouble(numberAfter(guard, "guard factor "), x.inputs.guardFactor)) {
+    return "the guard band's inputs do not read back";
+  }
+  if (x.inputs.rule == DecisionRule::kSimple) {
+    if (!has(guard, "simple does not use U")) return "simple's U is not said unused";
+    if (has(text, "\nacceptance limit: ")) return "simple states an acceptance limit";
+  } else {
+    if (!sameDouble(numberAfter(guard, "guard band w = "), x.inputs.guardFactor) ||
+        !sameDouble(numberAfter(guard, " × "), x.inputs.uncertainty) ||
+        !sameDouble(numberAfter(guard, " = ", true), l.guardBand)) {
+      return "the guard band does not read back";
+    }
+    const std::string acceptance = lineOf(text, "acceptance limit: ");
+    const std::string rejection = lineOf(text, "rejection limit: ");
+    if (l.guardBand == 0.0) {
+      if (!has(acceptance, "the limit itself") || !has(rejection, "the limit itself")) return "w = 0, not said";
+    } else {
+      if (!sameDouble(numberAfter(acceptance, "acceptance limit: "), l.tolerance) ||
+          !sameDouble(numberAfter(acceptance, " − "), l.guardBand) ||
+          !sameDouble(numberAfter(acceptance, " = "), l.acceptanceTarget) ||
+          !sameDouble(numberAfter(rejection, " + "), l.guardBand) ||
+          !sameDouble(numberAfter(rejection, " = "), l.rejectionTarget)) {
+        return "the targets do not read back";
+      }
+      if (percentage && l.acceptsAny && !sameDouble(numberAfter(acceptance, "handed to the check as "), l.acceptance))
+        return "the acceptance limit handed over does not read back";
+      if (percentage && !has(rejection, "handed to the check as it is") &&
+          !sameDouble(numberAfter(rejection, "handed to the check as "), l.rejection)) {
+        return "the rejection limit handed over does not read back";
+      }
+    }
+    if (l.acceptsAny ? statesPass(acceptance) != x.passesAtAcceptance : !has(acceptance, "no value is accepted"))
+      return "the acceptance limit's verdict is not the check's";
+    if (statesPass(rejection) != x.passesAtRejection) return "the rejection limit's verdict is not the check's";
+  }
+  const std::string decision = lineOf(text, "decision: ");
+  if (!has(decision, "decision: " + std::string(decisionName(x.verdict.decision)) + ", as the value ") ||
+      !has(decision, rule + (x.verdict.passed ? " counts it as passed" : " does not count it as passed"))) {
+    return "the decision is not the library's";
+  }
+  const std::string window = lineOf(text, "window of the values " + rule + " counts as passed: ");
+  const std::string margin = lineOf(text, "margin to that window: ");
+  if (!x.window.any) {
+    if (!has(window, ": none, ") || margin != "margin to that window: none") return "no window, not stated so";
+  } else {
+    if (!sameDouble(numberAfter(window, "counts as passed: "), x.window.low) ||
+        !sameDouble(numberAfter(window, " ≤ value ≤ "), x.window.high)) {
+      return "the window does not read back";
+    }
+    const double stated = std::isnan(x.value) ? kNaN : numberAfter(margin, "margin to that window: ");
+    if (!sameDouble(stated, passMargin(x.value, x.window))) return "the margin does not read back";
+  }
+  return "";
+}
+
+bool statesDecision(const DecisionInputs &inputs) {
+  return inputs.rule != DecisionRule::kSimple || inputs.uncertainty != 0.0;
+}
+
+struct AbsoluteRow {
+  double value, reference, limit;
+  bool fromSpecification;
+  AccuracySpecification specification;
+  DecisionInputs inputs;
+};
+
+struct PercentageRow {
+  double scale, reference, value, limit;
+  DecisionInputs inputs;
+};
+
+std::string absoluteFault(const AbsoluteRow &r) {
+  const AccuracySpecification *specification = r.fromSpecification ? &r.specification : nullptr;
+  const AbsoluteDecisionExplanation e = explainAbsoluteDecision(r.value, r.reference, r.limit, specification, r.inputs);
+  const std::string text = printed(e);
+  const AccuracyLimit accuracy = accuracyLimit(r.reference, r.specification);
+  const double limit = r.fromSpecification ? accuracy.limit : r.limit;
+  // The plain check's lines, with the specification's after the first.
+  std::string plain = printed(explainAbsolute(r.value, r.reference, limit));
+  std::string rest = text;
+  if (r.fromSpecification) {
+    const std::string terms = lineOf(text, "limit from the accuracy specification: ");
+    if (!sameDouble(numberAfter(terms, "| = "), accuracy.ofReference) ||
+        !sameDouble(numberAfter(terms, ", offset "), accuracy.offset) ||
+        !sameDouble(numberAfter(terms, " = ", true), accuracy.combined) ||
+        !sameDouble(numberAfter(terms.substr(terms.find("% of |range")), "| = "), accuracy.ofRange)) {
+      return "the specification's terms do not read back:\n" + text;
+    }
+    const std::string given = lineOf(text, "limit given beside it, added: ");
+    if ((r.specification.givenLimit != 0.0) != !given.empty() ||
+        (!given.empty() && !sameDouble(numberAfter(given, " = ", true), accuracy.limit))) {
+      return "the limit given does not read back:\n" + text;
+    }
+    const std::size_t firstLine = text.find('\n') + 1;
+    rest =
+        text.substr(0, firstLine) + text.substr(firstLine + terms.size() + 1 + (given.empty() ? 0 : given.size() + 1));
+  }
+  if (rest.compare(0, plain.size(), plain) != 0) return "the plain check's lines are not first:\n" + text;
+  if (!statesDecision(r.inputs)) return rest == plain ? "" : "lines beyond the plain check's:\n" + text;
+  const double band = guardBandWidth(r.inputs.uncertainty, r.inputs.guardFactor);
+  const DecisionLimits limits = absoluteDecisionLimits(r.inputs.rule, limit, band);
+  const auto passes = [&](double at) { return tavrel8Math_povCheckValueAbs(r.value, r.reference, at, nullptr) == 0; };
+  const Expected expected{r.inputs,
+                          limits,
+                          decideAbsolute(limits, r.value, r.reference),
+                          absoluteDecisionWindow(limits, r.reference),
+                          limits.acceptsAny && passes(limits.acceptance),
+                          passes(limits.rejection),
+                          r.value};
+  const std::string fault = decisionLinesFault(text, expected, false);
+  return fault.empty() ? "" : fault + ":\n" + text;
+}
+
+std::string percentageFault(const PercentageRow &r) {
+  const std::string text = printed(explainPercentageDecision(r.scale, r.reference, r.value, r.limit, r.inputs));
+  const std::string plain = printed(explainPercentage(r.scale, r.reference, r.value, r.limit));
+  if (text.compare(0, plain.size(), plain) != 0) return "the plain check's lines are not first:\n" + text;
+  if (!statesDecision(r.inputs)) return text == plain ? "" : "lines beyond the plain check's:\n" + text;
+  const double band = guardBandWidth(r.inputs.uncertainty, r.inputs.guardFactor);
+  const DecisionLimits limits = percentageDecisionLimits(r.inputs.rule, r.scale, r.limit, band);
+  const auto passes = [&](double at) {
+    return tavrel8Math_povCheckValueProc(r.scale, r.reference, r.value, at, nullptr, nullptr) == 0;
+  };
+  const Expected expected{r.inputs,
+                          limits,
+                          decidePercentage(limits, r.scale, r.reference, r.value),
+                          percentageDecisionWindow(limits, r.scale, r.reference),
+                          limits.acceptsAny && passes(limits.acceptance),
+                          passes(limits.rejection),
+                          r.value};
+  const std::string fault = decisionLinesFault(text, expected, true);
+  return fault.empty() ? "" : fault + ":\n" + text;
+}
+
+constexpr DecisionRule kRules[] = {DecisionRule::kSimple, DecisionRule::kGuardedAcceptance,
+                                   DecisionRule::kGuardedRejection, DecisionRule::kNonBinary};
+
+std::vector<AbsoluteRow> absoluteRows() {
+  const AccuracySpecification header = headersSpecification();
+  AccuracySpecification largest = header;
+  largest.combination = AccuracyCombination::kMax;
+  largest.givenLimit = 0.01;
+  AccuracySpecification notANumber = header;
+  notANumber.offset = kNaN;
+  std::vector<AbsoluteRow> rows = {
+      {5.048, 5, 0.05, false, {}, {DecisionRule::kNonBinary, 0.004, 1}},
+      {5.0, 5, 0.05, false, {}, {DecisionRule::kGuardedAcceptance, 0.05, 1}},   // none accepted
+      {kNaN, 5, 0.05, false, {}, {DecisionRule::kGuardedRejection, 0.004, 1}},  // a NaN value
+      {5, kNaN, 0.05, false, {}, {DecisionRule::kNonBinary, 0.004, 1}},         // a NaN reference: no window
+      {5.1, 5, kNaN, false, {}, {DecisionRule::kNonBinary, 0.004, 1}},          // a NaN limit
+      {5.1, 5, kInf, false, {}, {DecisionRule::kNonBinary, kInf, 1}},           // inf - inf
+      {5.048, 5, 0.05, false, {}, {DecisionRule::kNonBinary, 0, 1}},            // w = 0
+      {5.048, 5, 0.05, false, {}, {DecisionRule::kSimple, 0.004, 1}},           // simple with U
+      {10.01, 10, 0, true, header, {DecisionRule::kGuardedRejection, 0.001, 2}},
+      {10.01, 10, 0, true, largest, {}},
+      {10.01, 10, 0, true, notANumber, {DecisionRule::kNonBinary, 0.001, 1}},
+  };
+  std::mt19937_64 random(kSeed);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> decade(-9, 9);
+  std::uniform_int_distribution<int> choice(0, 3);
+  for (int i = 0; i < kGeneratedInputs; ++i) {
+    const double reference = unit(random) * std::pow(10.0, decade(random));
+    double limit = std::fabs(unit(random)) * std::pow(10.0, decade(random));
+    AbsoluteRow row{0, reference, limit, choice(random) == 0, {}, {}};
+    if (row.fromSpecification) {
+      row.specification = {std::fabs(unit(random)),
+                           std::fabs(unit(random)) / 10,
+                           unit(random) * limit * 100,
+                           std::fabs(unit(random)) * limit,
+                           choice(random) < 2 ? AccuracyCombination::kSum : AccuracyCombination::kMax,
+                           choice(random) == 0 ? limit : 0};
+      limit = accuracyLimit(reference, row.specification).limit;
+    }
+    row.value = reference + unit(random) * 2 * limit;
+    row.inputs = {kRules[choice(random)], choice(random) == 0 ? 0.0 : std::fabs(unit(random)) * limit,
+                  choice(random) == 0 ? 2.0 : 1.0};
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<PercentageRow> percentageRows() {
+  std::vector<PercentageRow> rows = {
+      {10, 5, 5.14, 1.5, {DecisionRule::kGuardedAcceptance, 0.004, 1}},
+      {10, 5, 5.14, 0.04, {DecisionRule::kGuardedAcceptance, 0.004, 1}},  // none accepted
+      {10, 5, 6, kInf, {DecisionRule::kGuardedRejection, 0.004, 1}},      // an infinite limit
+      {10, 5, 6, -1, {DecisionRule::kGuardedRejection, 0.004, 1}},        // handed over as it is
+      {1e-300, 0, 1, 1.7e308, {DecisionRule::kNonBinary, 1e-300, 1e8}},   // beyond the largest
+      {0, 5, 6, 1.5, {DecisionRule::kNonBinary, 0.004, 1}},               // a zero scale
+      {kNaN, 5, 6, 1.5, {DecisionRule::kNonBinary, 0.004, 1}},            // a NaN scale
+      {10, 5, kNaN, 1.5, {DecisionRule::kNonBinary, 0.004, 1}},           // a NaN value
+      {10, 5, 5.14, 1.5, {DecisionRule::kNonBinary, 0, 1}},               // w = 0
+      {10, 5, 5.14, 1.5, {DecisionRule::kSimple, 0.004, 1}},              // simple with U
+  };
+  std::mt19937_64 random(kSeed + 1);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> decade(-6, 3);
+  std::uniform_int_distribution<int> choice(0, 3);
+  for (int i = 0; i < kGeneratedInputs; ++i) {
+    const double scale = std::fabs(unit(random)) * std::pow(10.0, decade(random));
+    const double reference = unit(random) * scale;
+    const double limit = std::fabs(unit(random)) * std::pow(10.0, decade(random));
+    const DecisionInputs inputs{kRules[choice(random)],
+                                choice(random) == 0 ? 0.0 : std::fabs(unit(random)) * limit * scale / 100,
+                                choice(random) == 0 ? 2.0 : 1.0};
+    rows.push_back({scale, reference, reference + unit(random) * 2 * limit * scale / 100, limit, inputs});
+  }
+  return rows;
+}
+
+// Every figure of a decision's text read back and checked against the
+// decision's own functions: the plain check's lines first and unchanged,
+// the specification's terms, the guard band, each limit's target, the
+// limit handed over and the check's verdict there, the decision, whether
+// it counts as passed, and the window and margin.
+TEST(DecisionExplanation, FiguresAreTheDecisions) {
+  int failures = 0;
+  for (const AbsoluteRow &r : absoluteRows()) {
+    const std::string fault = absoluteFault(r);
+    if (!fault.empty() && ++failures <= 10) {
+      ADD_FAILURE() << "value " << exact(r.value) << ", reference " << exact(r.reference) << ", limit "
+                    << exact(r.limit) << ": " << fault;
+    }
+  }
+  for (const PercentageRow &r : percentageRows()) {
+    const std::string fault = percentageFault(r);
+    if (!fault.empty() && ++failures <= 10) {
+      ADD_FAILURE() << "scale " << exact(r.scale) << ", reference " << exact(r.reference) << ", value "
+                    << exact(r.value) << ", limit " << exact(r.limit) << ": " << fault;
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "explanation.h"
 #include "explanation_text.h"
+#include "longest_explanations.h"
 #include "pass_window.h"
 #include "percentage_texts.h"
 #include "tavrel8_math.h"
@@ -332,78 +333,9 @@ TEST(Explanation, PercentageFiguresAreTheChecks) {
   EXPECT_EQ(failures, 0);
 }
 
-}  // namespace
-}  // namespace tavrel8_explain
-
-namespace tavrel8_explain {
-namespace {
-
-// The longest texts: every number the longest there is (24 characters),
-// every text the longest the check writes, every choice of each line.
-constexpr double kLongestNumber = -2.2250738585072014e-308;
-
-constexpr TextFigures fixed(int count, int decade, bool negative = false) {
-  return {TextForm::kFixed, count, decade, negative};
-}
-
-std::size_t lengthOf(const AbsoluteExplanation &e) {
-  TextWriter writer(nullptr, 0);
-  writeExplanation(e, writer);
-  return writer.length();
-}
-
-std::size_t lengthOf(const PercentageExplanation &e) {
-  TextWriter writer(nullptr, 0);
-  writeExplanation(e, writer);
-  return writer.length();
-}
-
 TEST(Explanation, TheLongestTextsFitTheCapacity) {
-  std::size_t longest = 0;
-  const PassWindow windows[] = {{true, kLongestNumber, kLongestNumber}, {false, 0.0, 0.0}};
-  const double margins[] = {kLongestNumber, -kLongestNumber, 0.0};
-  const double values[] = {kLongestNumber, kNaN};
-  for (const PassWindow &window : windows) {
-    for (const double margin : margins) {
-      for (const double value : values) {
-        for (const double deviation : {kLongestNumber, kNaN}) {
-          for (const bool exceeds : {false, true}) {
-            const AbsoluteExplanation e{value,     kLongestNumber, kLongestNumber, kLongestNumber, kLongestNumber,
-                                        deviation, kLongestNumber, exceeds,        window,         margin};
-            longest = std::max(longest, lengthOf(e));
-          }
-        }
-        const TextFigures limits[] = {fixed(100, -5), {TextForm::kExponential, 0, 0, true}};
-        const TextFigures deviations[] = {
-            fixed(99, -5, true), {TextForm::kOverflow, 0, 0, true}, {TextForm::kExponential, 0, 0, true}};
-        for (const TextFigures &limitFigures : limits) {
-          for (const TextFigures &deviationFigures : deviations) {
-            for (const bool countsKnown : {false, true}) {
-              for (const bool exceeds : {false, true}) {
-                for (const char *limitText : {"-1.5e+308", "0.000100"}) {
-                  PercentageExplanation e{};
-                  e.scale = e.reference = e.limit = e.percentage = kLongestNumber;
-                  e.value = value;
-                  std::strcpy(e.limitText, limitText);
-                  std::strcpy(e.deviationText, "-1.2e-308");
-                  e.limitFigures = limitFigures;
-                  e.deviationFigures = deviationFigures;
-                  e.countsKnown = countsKnown;
-                  e.limitCount = 100;
-                  e.deviationCount = 100;
-                  e.exceeds = exceeds;
-                  e.window = window;
-                  e.margin = margin;
-                  longest = std::max(longest, lengthOf(e));
-                }
-              }
-            }
-          }
-        }
-      }
-    }
-  }
-  EXPECT_LE(longest, kLongestExplanation);
+  EXPECT_LE(longestAbsoluteExplanation(), kLongestExplanation);
+  EXPECT_LE(longestPercentageExplanation(), kLongestExplanation);
   EXPECT_LT(kLongestExplanation, kExplanationCapacity);
 }
 
