@@ -4,14 +4,18 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "byte_source.h"
+#include "check_decision.h"
 #include "checks.h"
 #include "csv.h"
+#include "decision.h"
+#include "decision_options.h"
 #include "messages.h"
 #include "numbers.h"
 #include "output.h"
@@ -27,8 +31,27 @@ namespace tavrel8_check {
 
 namespace {
 
-enum Column : std::size_t { kCheck, kScale, kReference, kValue, kLimit, kColumnCount };
-constexpr const char *kColumnNames[kColumnCount] = {"check", "scale", "reference", "value", "limit"};
+enum Column : std::size_t {
+  kCheck,
+  kScale,
+  kReference,
+  kValue,
+  kLimit,
+  // Optional, and any of them makes the run state decisions: the reading's
+  // uncertainty, and the terms of an accuracy specification.
+  kUncertainty,
+  kPercentOfReference,
+  kPercentOfRange,
+  kRange,
+  kOffset,
+  kColumnCount
+};
+constexpr const char *kColumnNames[kColumnCount] = {
+    "check", "scale", "reference", "value", "limit", "uncertainty", "percent_of_reference", "percent_of_range",
+    "range", "offset"};
+constexpr Column kFirstDecisionColumn = kUncertainty;
+// The terms, in the order of AccuracySpecification's.
+constexpr Column kSpecificationColumns[] = {kPercentOfReference, kPercentOfRange, kRange, kOffset};
 constexpr std::size_t kAbsentColumn = static_cast<std::size_t>(-1);
 
 // The byte order marks of UTF-16, little- and big-endian.
@@ -104,6 +127,13 @@ struct CheckInputs {
   double limit = 0.0;
 };
 
+// What a run that states decisions reads of a record beside CheckInputs.
+struct DecisionCells {
+  double uncertainty = 0.0;
+  bool fromSpecification = false;
+  tavrel8_explain::AccuracySpecification specification;
+};
+
 // One report and the output it writes to, named as messages name it.
 struct Destination {
   ReportWriter *writer;
@@ -121,6 +151,7 @@ class Batch {
     form_.delimiter = options.delimiter;
     form_.mark = options.decimalMark;
     delimiterGiven_ = options.delimiterGiven;
+    decisionOptions_ = options.decisions;
   }
 
   int run(RecordReader &reader, bool quiet);
@@ -132,9 +163,15 @@ class Batch {
   bool mapColumns(unsigned long long line);
   bool beginReports(std::string_view headerText, unsigned long long line);
   void processRecord(const Record &record);
+  void decideRecord(CheckedRecord &checked, const CheckInputs &inputs);
   RecordWindow windowOf(const CheckInputs &inputs);
+  RecordWindow decisionWindowOf(const CheckInputs &inputs, const tavrel8_explain::DecisionLimits &limits);
   void splitProblem(CheckedRecord &record, FieldProblem problem);
   bool readInputs(CheckInputs &inputs);
+  bool readDecisionCells(CheckInputs &inputs);
+  std::string_view cell(Column column) const {
+    return columns_[column] == kAbsentColumn ? std::string_view() : fields_[columns_[column]].text;
+  }
   bool number(Column column, double &value);
   void fieldProblem(const char *column, std::string_view text, const char *problem);
   void reportError(CheckedRecord &record, std::string_view message, std::string_view terminalMessage = {});
@@ -146,6 +183,12 @@ class Batch {
   void writeSummary();
 
   const char *source_;
+  DecisionOptions decisionOptions_;
+  // Whether the rows state decisions: a rule was asked for, or the header
+  // has a column of one.
+  bool decisions_ = false;
+  bool specificationColumns_ = false;
+  DecisionCells cells_;
   const ByteSource &input_;
   Diagnostics &diagnostics_;
   const std::vector<Destination> &destinations_;
@@ -288,18 +331,22 @@ bool Batch::mapColumns(unsigned long long line) {
       }
       columns_[column] = i;
     }
-    if (columns_[column] == kAbsentColumn && column != kScale) {
+    if (columns_[column] == kAbsentColumn && column != kScale && column < kFirstDecisionColumn) {
       runError(line, std::string(kColumnNames[column]) + " is missing from the header");
       complete = false;
     }
   }
+  for (const Column column : kSpecificationColumns) {
+    specificationColumns_ = specificationColumns_ || columns_[column] != kAbsentColumn;
+  }
+  decisions_ = decisionOptions_.ruleGiven || specificationColumns_ || columns_[kUncertainty] != kAbsentColumn;
   return complete;
 }
 
 // The header's text and fields live in the reader's buffer: every report
 // takes them before the next record is read.
 bool Batch::beginReports(std::string_view headerText, unsigned long long line) {
-  const Header header{headerText, fields_, form_};
+  const Header header{headerText, fields_, form_, decisions_, decisionOptions_.rule};
   for (const Destination &destination : destinations_) {
     const std::string refusal = destination.writer->begin(header);
     if (!refusal.empty()) {
@@ -333,6 +380,10 @@ void Batch::processRecord(const Record &record) {
     reportError(checked, message_);
     return;
   }
+  if (decisions_) {
+    decideRecord(checked, inputs);
+    return;
+  }
   // Built in place: the result is too large to copy on every record.
   const CheckResult result = inputs.absolute
                                  ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
@@ -346,6 +397,39 @@ void Batch::processRecord(const Record &record) {
     checked.window = &window;
   }
   hand(checked);
+}
+
+// The decision of the explain layer, and the check's figures at the limit
+// as a plain run states them.
+void Batch::decideRecord(CheckedRecord &checked, const CheckInputs &inputs) {
+  const RecordDecision decision =
+      inputs.absolute ? decideAbsoluteCheck(inputs.value, inputs.reference, inputs.limit, cells_.fromSpecification,
+                                            cells_.uncertainty, decisionOptions_)
+                      : decidePercentageCheck(inputs.scale, inputs.reference, inputs.value, inputs.limit,
+                                              cells_.uncertainty, decisionOptions_);
+  const CheckResult result = inputs.absolute
+                                 ? checkAbsolute(inputs.value, inputs.reference, inputs.limit)
+                                 : checkPercentage(inputs.scale, inputs.reference, inputs.value, inputs.limit);
+  checked.verdict = decision.verdict.passed ? Verdict::kPass : Verdict::kFail;
+  checked.result = &result;
+  checked.decision = &decision;
+  RecordWindow window;
+  if (checked.verdict == Verdict::kFail ? failWindows_ : passWindows_) {
+    window = decisionWindowOf(inputs, decision.limits);
+    checked.window = &window;
+  }
+  hand(checked);
+}
+
+// The values the rule counts as passed are those that pass at the limit
+// passedWindowLimit names: that limit's window, from the memo.
+RecordWindow Batch::decisionWindowOf(const CheckInputs &inputs, const tavrel8_explain::DecisionLimits &limits) {
+  CheckInputs atLimit = inputs;
+  if (!tavrel8_explain::passedWindowLimit(limits, atLimit.limit)) {
+    const tavrel8_explain::PassWindow none{false, 0.0, 0.0};
+    return {none, tavrel8_explain::passMargin(inputs.value, none)};
+  }
+  return windowOf(atLimit);
 }
 
 RecordWindow Batch::windowOf(const CheckInputs &inputs) {
@@ -408,7 +492,58 @@ bool Batch::readInputs(CheckInputs &inputs) {
   } else if (!number(kScale, inputs.scale)) {
     return false;
   }
-  return number(kReference, inputs.reference) && number(kValue, inputs.value) && number(kLimit, inputs.limit);
+  if (!number(kReference, inputs.reference) || !number(kValue, inputs.value)) return false;
+  if (decisions_) return readDecisionCells(inputs);
+  return number(kLimit, inputs.limit);
+}
+
+// The record's uncertainty (empty: 0) and its limit: an accuracy
+// specification's when it has a term (its empty terms 0), the limit cell,
+// if any, added to it; else the limit cell. False, with the message set,
+// for a bad cell, and for a specification on a percent check, whose limit
+// is a percentage.
+bool Batch::readDecisionCells(CheckInputs &inputs) {
+  cells_.uncertainty = 0.0;
+  const std::string_view uncertainty = cell(kUncertainty);
+  if (!uncertainty.empty()) {
+    if (!number(kUncertainty, cells_.uncertainty)) return false;
+    if (tavrel8_explain::guardBandFault(cells_.uncertainty, 0.0) != tavrel8_explain::GuardBandFault::kNone) {
+      fieldProblem("uncertainty", uncertainty, kUncertaintyProblem);
+      return false;
+    }
+  }
+  tavrel8_explain::AccuracySpecification &specification = cells_.specification;
+  specification = tavrel8_explain::AccuracySpecification{};
+  specification.combination = decisionOptions_.combination;
+  double *const terms[] = {&specification.percentOfReference, &specification.percentOfRange, &specification.range,
+                           &specification.offset};
+  static_assert(std::size(terms) == std::size(kSpecificationColumns));
+  bool &fromSpecification = cells_.fromSpecification;
+  fromSpecification = false;
+  for (std::size_t i = 0; i < std::size(kSpecificationColumns); ++i) {
+    const Column column = kSpecificationColumns[i];
+    const std::string_view text = cell(column);
+    if (text.empty()) continue;
+    if (!inputs.absolute) {
+      fieldProblem(kColumnNames[column], text, "must be empty for a percent check, whose limit is a percentage");
+      return false;
+    }
+    if (!number(column, *terms[i])) return false;
+    fromSpecification = true;
+  }
+  const std::string_view limit = cell(kLimit);
+  if (!fromSpecification) {
+    if (limit.empty() && inputs.absolute && specificationColumns_) {
+      message_ =
+          "limit is missing, and no term of an accuracy specification (percent_of_reference, "
+          "percent_of_range, range, offset) gives one";
+      return false;
+    }
+    return number(kLimit, inputs.limit);
+  }
+  if (!limit.empty() && !number(kLimit, specification.givenLimit)) return false;
+  inputs.limit = tavrel8_explain::accuracyLimit(inputs.reference, specification).limit;
+  return true;
 }
 
 bool Batch::number(Column column, double &value) {
@@ -453,6 +588,7 @@ void Batch::hand(const CheckedRecord &record) {
       ++summary_.errors;
       break;
   }
+  if (record.decision != nullptr) ++summary_.decisions[static_cast<int>(record.decision->verdict.decision)];
   for (const Destination &destination : destinations_) {
     if (destination.everyRecord || record.verdict != Verdict::kPass) destination.writer->record(record);
   }
@@ -484,13 +620,18 @@ bool Batch::finishReports() {
   return whole;
 }
 
-// "4 rows: 2 PASS, 1 FAIL, 1 ERROR, 3 skipped".
+// "4 rows: 2 PASS, 1 FAIL, 1 ERROR, 3 skipped", and under the non-binary
+// rule the decisions: "; 1 pass, 1 conditional pass, 0 conditional fail, 1
+// fail".
 void Batch::writeSummary() {
   const unsigned long long rows = summary_.passed + summary_.failed + summary_.errors;
   std::string line = std::to_string(rows) + (rows == 1 ? " row: " : " rows: ") + std::to_string(summary_.passed) +
                      " PASS, " + std::to_string(summary_.failed) + " FAIL, " + std::to_string(summary_.errors) +
                      " ERROR";
   if (summary_.skipped > 0) line += ", " + std::to_string(summary_.skipped) + " skipped";
+  if (decisions_ && decisionOptions_.rule == tavrel8_explain::DecisionRule::kNonBinary) {
+    line += "; " + decisionCounts(summary_);
+  }
   diagnostics_.statusLine(line);
 }
 

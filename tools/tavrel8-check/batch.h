@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "decision_options.h"
 #include "numbers.h"
 #include "reports.h"
 
@@ -27,6 +28,9 @@ struct BatchOptions {
   char delimiter = ',';
   bool delimiterGiven = false;
   DecimalMark decimalMark = DecimalMark::kPoint;
+  // The decision rule and guard factor every row is judged by, and how an
+  // accuracy specification's terms combine.
+  DecisionOptions decisions;
 };
 
 // Checks every record read from the descriptor input and writes the report

@@ -30,7 +30,18 @@ constexpr const char kEndOfInputKeys[] = "Ctrl-Z and Enter";
 constexpr const char kEndOfInputKeys[] = "Ctrl-D";
 #endif
 
-enum BatchOption : std::size_t { kFormat, kJunit, kFailuresOnly, kExplain, kQuiet, kDelimiter, kDecimalComma };
+enum BatchOption : std::size_t {
+  kFormat,
+  kJunit,
+  kFailuresOnly,
+  kExplain,
+  kQuiet,
+  kDelimiter,
+  kDecimalComma,
+  kDecisionRule,
+  kGuardFactor,
+  kCombine
+};
 constexpr OptionSpec kOptions[] = {
     {"--format", "csv, jsonl or junit"},
     {"--junit", "a FILE to write the report to"},
@@ -39,6 +50,9 @@ constexpr OptionSpec kOptions[] = {
     {"--quiet", ""},
     {"--delimiter", "',', ';' or tab"},
     {"--decimal-comma", ""},
+    {"--decision-rule", "a RULE: simple, guarded-acceptance, guarded-rejection or non-binary"},
+    {"--guard-factor", "a number"},
+    {"--combine", "sum or max"},
 };
 
 bool standardInputIsTerminal() {
@@ -97,6 +111,12 @@ std::string applyOption(const OptionUse &use, BatchOptions &options) {
     case kDecimalComma:
       options.decimalMark = DecimalMark::kComma;
       break;
+    case kDecisionRule:
+      return readDecisionRuleOption(use.value, options.decisions);
+    case kGuardFactor:
+      return readGuardFactorOption(use.value, options.decisions);
+    case kCombine:
+      return readCombinationOption(use.value, options.decisions);
     default:
       break;
   }

@@ -19,6 +19,14 @@ constexpr std::size_t kResultColumnCount = sizeof kResultColumns / sizeof kResul
 // last: the one free text of a row.
 constexpr const char *kWindowColumns[] = {"low", "high", "margin"};
 constexpr std::size_t kWindowColumnCount = sizeof kWindowColumns / sizeof kWindowColumns[0];
+// A run that states decisions has these after the percentage, before the
+// window's: the decision, the limits it was judged at, and an absolute
+// check's limit.
+constexpr const char *kDecisionColumns[] = {"decision", "acceptance_limit", "rejection_limit", "limit_used"};
+constexpr std::size_t kDecisionColumnCount = sizeof kDecisionColumns / sizeof kDecisionColumns[0];
+// The longest decision's name, "conditional pass": the room a row keeps for
+// it, and the most of a name it takes.
+constexpr std::size_t kLongestDecisionName = 16;
 
 // The most the results add to a row besides the message: seven
 // delimiters, the verdict, three numbers in round-trip form (the
@@ -28,6 +36,9 @@ constexpr std::size_t kMaxResultsLength =
     kResultColumnCount + 5 + 3 * (kRoundTripCapacity + 2) + 1 + std::size_t{2} * (TAVREL8_MATH_TEXT_CAPACITY + 2) + 1;
 // And the window's: a delimiter and a number in quotes each.
 constexpr std::size_t kMaxWindowLength = kWindowColumnCount * (1 + kRoundTripCapacity + 2);
+// And the decision's: a delimiter each, the name and three numbers.
+constexpr std::size_t kMaxDecisionLength =
+    kDecisionColumnCount + kLongestDecisionName + (kDecisionColumnCount - 1) * (kRoundTripCapacity + 2);
 
 char *copied(char *to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
@@ -96,6 +107,7 @@ class CsvReport : public ReportWriter {
   char *echo(char *to, const CheckedRecord &record) const;
   char *results(char *to, const CheckedRecord &record) const;
   char *windowResults(char *to, const CheckedRecord &record) const;
+  char *decisionResults(char *to, const CheckedRecord &record) const;
   char *number(char *to, std::string_view text) const {
     return decimalComma_ ? withDecimalComma(to, text) : copied(to, text);
   }
@@ -103,6 +115,7 @@ class CsvReport : public ReportWriter {
 
   Output &out_;
   bool windows_;
+  bool decisions_ = false;
   std::size_t columnCount_ = 0;
   char delimiter_ = ',';
   bool decimalComma_ = false;
@@ -117,6 +130,7 @@ class CsvReport : public ReportWriter {
 
 std::string CsvReport::begin(const Header &header) {
   columnCount_ = header.columns.size();
+  decisions_ = header.decisions;
   delimiter_ = header.form.delimiter;
   decimalComma_ = header.form.mark == DecimalMark::kComma;
   pass_ = withDelimiter("#PASS#", delimiter_);
@@ -140,6 +154,9 @@ std::string CsvReport::begin(const Header &header) {
   };
   // Every result column but the message, last.
   for (std::size_t i = 0; i + 1 < kResultColumnCount; ++i) writeColumn(kResultColumns[i]);
+  if (decisions_) {
+    for (const char *column : kDecisionColumns) writeColumn(column);
+  }
   if (windows_) {
     for (const char *column : kWindowColumns) writeColumn(column);
   }
@@ -153,9 +170,10 @@ void CsvReport::record(const CheckedRecord &record) {
   // column; so does the quoted message.
   const std::size_t echoLength = (record.fields == nullptr ? 2 * record.text.size() + 2 : record.text.size());
   const std::size_t messageLength = 2 * record.message.size() + 2;
-  // Room for the window's columns whether or not they are written: no
-  // branch.
-  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + kMaxWindowLength + messageLength);
+  // Room for the window's and the decision's columns whether or not they
+  // are written: no branch.
+  char *const start = out_.reserve(echoLength + columnCount_ + kMaxResultsLength + kMaxWindowLength +
+                                   kMaxDecisionLength + messageLength);
   out_.commit(results(echo(start, record), record));
 }
 
@@ -192,6 +210,9 @@ char *CsvReport::withDecimalComma(char *to, std::string_view text) const {
 char *CsvReport::results(char *to, const CheckedRecord &record) const {
   if (record.verdict == Verdict::kError || record.result == nullptr) {
     to = copied(to, error_);
+    if (decisions_) {
+      for (std::size_t i = 0; i < kDecisionColumnCount; ++i) *to++ = delimiter_;
+    }
     if (windows_) {
       for (std::size_t i = 0; i < kWindowColumnCount; ++i) *to++ = delimiter_;
     }
@@ -213,9 +234,11 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
     } else {
       to = differenceText(to, result, deviation);
     }
-    if (!windows_) return copied(to, absEnd_);
+    if (!windows_ && !decisions_) return copied(to, absEnd_);
     *to++ = delimiter_;  // no percentage
-    return copied(windowResults(to, record), percentEnd_);
+    if (decisions_) to = decisionResults(to, record);
+    if (windows_) to = windowResults(to, record);
+    return copied(to, percentEnd_);
   }
   to = copied(to, textsStart_);
   to = copied(to, result.limitText);
@@ -223,8 +246,31 @@ char *CsvReport::results(char *to, const CheckedRecord &record) const {
   to = copied(to, result.deviationText);
   to = copied(to, textsEnd_);
   to = number(to, formatRoundTrip(result.percentage, buffer));
+  if (decisions_) to = decisionResults(to, record);
   if (windows_) to = windowResults(to, record);
   return copied(to, percentEnd_);
+}
+
+// The decision, acceptance_limit, rejection_limit and limit_used columns,
+// each after its delimiter: the acceptance limit empty when the guard band
+// leaves none, the limit used empty for a percent check, whose limit is the
+// row's own.
+char *CsvReport::decisionResults(char *to, const CheckedRecord &record) const {
+  const RecordDecision *decision = record.decision;
+  if (decision == nullptr) {
+    for (std::size_t i = 0; i < kDecisionColumnCount; ++i) *to++ = delimiter_;
+    return to;
+  }
+  *to++ = delimiter_;
+  to = copied(to, tavrel8_explain::decisionName(decision->verdict.decision).substr(0, kLongestDecisionName));
+  char buffer[kRoundTripCapacity];
+  *to++ = delimiter_;
+  if (decision->limits.acceptsAny) to = number(to, formatRoundTrip(decision->limits.acceptance, buffer));
+  *to++ = delimiter_;
+  to = number(to, formatRoundTrip(decision->limits.rejection, buffer));
+  *to++ = delimiter_;
+  if (record.result->kind == CheckKind::kAbsolute) to = number(to, formatRoundTrip(decision->limitUsed, buffer));
+  return to;
 }
 
 // The low, high and margin columns, each after its delimiter: empty, all

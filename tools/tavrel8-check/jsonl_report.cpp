@@ -147,6 +147,7 @@ class JsonLinesReport : public ReportWriter {
   void writeColumns(const std::vector<Field> &fields);
   void writeResult(const CheckResult &result);
   void writeWindow(const RecordWindow &window);
+  void writeDecision(const RecordDecision &decision, CheckKind kind);
 
   Output &out_;
   Diagnostics &diagnostics_;
@@ -202,6 +203,7 @@ void JsonLinesReport::record(const CheckedRecord &record) {
     line_.string(record.text);
   } else if (record.result != nullptr) {
     writeResult(*record.result);
+    if (record.decision != nullptr) writeDecision(*record.decision, record.result->kind);
     if (windows_ && record.window != nullptr) writeWindow(*record.window);
   }
   line_.raw("}\n");
@@ -235,6 +237,25 @@ void JsonLinesReport::writeResult(const CheckResult &result) {
     line_.string(result.limitText);
     line_.raw(",\"deviation_text\":");
     line_.string(result.deviationText);
+  }
+}
+
+// "decision", "acceptance_limit" (null when the guard band leaves none),
+// "rejection_limit", and for an absolute check "limit_used".
+void JsonLinesReport::writeDecision(const RecordDecision &decision, CheckKind kind) {
+  line_.raw(",\"decision\":");
+  line_.string(tavrel8_explain::decisionName(decision.verdict.decision));
+  line_.raw(",\"acceptance_limit\":");
+  if (decision.limits.acceptsAny) {
+    line_.number(decision.limits.acceptance);
+  } else {
+    line_.raw("null");
+  }
+  line_.raw(",\"rejection_limit\":");
+  line_.number(decision.limits.rejection);
+  if (kind == CheckKind::kAbsolute) {
+    line_.raw(",\"limit_used\":");
+    line_.number(decision.limitUsed);
   }
 }
 

@@ -100,10 +100,12 @@ class JunitReport : public ReportWriter {
   void text(std::string_view content) { utf8_ = appendXml(case_, content) && utf8_; }
   void startCase();
   void writeName(const CheckedRecord &record);
+  bool failsCase(const CheckedRecord &record) const;
   void writeFailureMessage(const CheckedRecord &record);
+  void writeLimits(const RecordDecision &decision);
   void writeWindow(const RecordWindow &window);
   void warnOfSourceName();
-  void writeSuite();
+  void writeSuite(const BatchSummary &summary);
   bool copyCases();
   void fail(int error) {
     if (error_ == 0) error_ = error != 0 ? error : EIO;
@@ -117,6 +119,8 @@ class JunitReport : public ReportWriter {
   bool warnedOfSourceName_ = false;
   std::size_t nameColumn_ = kNoColumn;
   std::size_t limitColumn_ = kNoColumn;
+  bool decisions_ = false;
+  tavrel8_explain::DecisionRule rule_ = tavrel8_explain::DecisionRule::kSimple;
   // The test cases wait here until their counts, which the test suite's
   // element carries before them, are known.
   FileHandle cases_;
@@ -135,6 +139,8 @@ class JunitReport : public ReportWriter {
 std::string JunitReport::begin(const Header &header) {
   nameColumn_ = findColumn(header.columns, "name");
   limitColumn_ = findColumn(header.columns, "limit");
+  decisions_ = header.decisions;
+  rule_ = header.rule;
   warnOfSourceName();
   cases_ = openTemporaryFile();
   if (!cases_) {
@@ -159,10 +165,22 @@ void JunitReport::record(const CheckedRecord &record) {
   startCase();
   writeName(record);
   case_ += '"';
-  if (record.verdict == Verdict::kPass) {
-    case_ += "/>\n";
+  const bool error = record.verdict == Verdict::kError;
+  if (!error && !failsCase(record)) {
+    using tavrel8_explain::Decision;
+    const RecordDecision *decision = record.decision;
+    if (decision != nullptr && (decision->verdict.decision == Decision::kConditionalPass ||
+                                decision->verdict.decision == Decision::kConditionalFail)) {
+      // A conditional outcome that passes says so where the test's output
+      // goes.
+      case_ += ">\n      <system-out>";
+      writeFailureMessage(record);
+      case_ += "</system-out>\n    </testcase>\n";
+    } else {
+      case_ += "/>\n";
+    }
   } else {
-    const bool failed = record.verdict == Verdict::kFail;
+    const bool failed = !error;
     if (failed) {
       ++failures_;
     } else {
@@ -181,6 +199,17 @@ void JunitReport::record(const CheckedRecord &record) {
   }
   if (!utf8_) diagnostics_.report(source_, record.line, kNotUtf8Warning);
   casesOut_->write(case_);
+}
+
+// A FAIL fails its test case, but under the non-binary rule a conditional
+// pass passes: the rule states four outcomes, and only the two fails fail.
+bool JunitReport::failsCase(const CheckedRecord &record) const {
+  using tavrel8_explain::Decision;
+  if (record.decision == nullptr || rule_ != tavrel8_explain::DecisionRule::kNonBinary) {
+    return record.verdict == Verdict::kFail;
+  }
+  const Decision decision = record.decision->verdict.decision;
+  return decision == Decision::kConditionalFail || decision == Decision::kFail;
 }
 
 // The row's name when it has one, and its line, so that rows of the same
@@ -203,13 +232,28 @@ void JunitReport::writeName(const CheckedRecord &record) {
 // percentage 15.599999999999994": the limit as the check took it, the
 // deviation as the library reports it, and the exact figure beside it; then
 // the values that pass and the margin (writeWindow).
+//
+// A run that states decisions begins with the decision ("conditional fail:
+// "), takes an accuracy specification's limit for the limit, and gives the
+// limits judged at and the window of the values the rule counts as passed:
+// "; acceptance limit 0.046, rejection limit 0.054000000000000006; passed
+// under guarded-acceptance for 4.9539995 ≤ value ≤ 5.0460005; margin ...".
 void JunitReport::writeFailureMessage(const CheckedRecord &record) {
   const CheckResult *result = record.result;
   if (result == nullptr) return;
   char number[kRoundTripCapacity];
+  const RecordDecision *decision = record.decision;
+  if (decision != nullptr) {
+    case_ += tavrel8_explain::decisionName(decision->verdict.decision);
+    case_ += ": ";
+  }
   if (result->kind == CheckKind::kAbsolute) {
     const std::vector<Field> *fields = record.fields;
-    if (fields != nullptr && limitColumn_ < fields->size()) {
+    if (decision != nullptr && decision->fromSpecification) {
+      case_ += "limit ";
+      case_ += formatRoundTrip(decision->limitUsed, number);
+      case_ += " (of the accuracy specification), ";
+    } else if (fields != nullptr && limitColumn_ < fields->size()) {
       case_ += "limit ";
       text(fieldContent((*fields)[limitColumn_], content_));
       case_ += ", ";
@@ -226,7 +270,23 @@ void JunitReport::writeFailureMessage(const CheckedRecord &record) {
     case_ += " %, percentage ";
     case_ += formatRoundTrip(result->percentage, number);
   }
+  if (decision != nullptr) writeLimits(*decision);
   if (record.window != nullptr) writeWindow(*record.window);
+}
+
+// "; acceptance limit 1.4, rejection limit 1.6" (of a percentage check, in
+// percent), "; no acceptance limit, rejection limit 0.09" when the guard
+// band leaves none.
+void JunitReport::writeLimits(const RecordDecision &decision) {
+  char number[kRoundTripCapacity];
+  if (decision.limits.acceptsAny) {
+    case_ += "; acceptance limit ";
+    case_ += formatRoundTrip(decision.limits.acceptance, number);
+  } else {
+    case_ += "; no acceptance limit";
+  }
+  case_ += ", rejection limit ";
+  case_ += formatRoundTrip(decision.limits.rejection, number);
 }
 
 // "; passes for 4.9499995000000006 ≤ value ≤ 5.0500004999999994; margin
@@ -238,7 +298,13 @@ void JunitReport::writeWindow(const RecordWindow &window) {
     return;
   }
   char number[kRoundTripCapacity];
-  case_ += "; passes for ";
+  if (decisions_) {
+    case_ += "; passed under ";
+    case_ += tavrel8_explain::decisionRuleName(rule_);
+    case_ += " for ";
+  } else {
+    case_ += "; passes for ";
+  }
   case_ += formatRoundTrip(window.window.low, number);
   case_ += kAtMost;
   case_ += "value";
@@ -260,7 +326,7 @@ void JunitReport::runError(unsigned long long line, std::string_view message) {
   runErrors_ += case_;
 }
 
-bool JunitReport::finish(const BatchSummary & /*summary*/) {
+bool JunitReport::finish(const BatchSummary &summary) {
   // Nothing begun and nothing to say: no report (the batch always says why
   // a run ended at its header).
   if (!casesOut_ && runErrors_.empty()) return true;
@@ -268,7 +334,7 @@ bool JunitReport::finish(const BatchSummary & /*summary*/) {
   // Test cases that did not all reach the temporary file would make a report
   // that looks whole and is not: none is written instead.
   if (error_ != 0) return false;
-  writeSuite();
+  writeSuite(summary);
   if (!out_.flush()) fail(out_.error());
   return error_ == 0;
 }
@@ -279,7 +345,9 @@ void JunitReport::warnOfSourceName() {
   diagnostics_.report(escaped(source_) + ": warning: the file name has bytes that are not UTF-8, written as U+FFFD");
 }
 
-void JunitReport::writeSuite() {
+// Under the non-binary rule the suite's output counts the four outcomes,
+// which the test cases' passes and failures alone do not tell apart.
+void JunitReport::writeSuite(const BatchSummary &summary) {
   warnOfSourceName();
   out_.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n  <testsuite name=\"");
   out_.write(sourceXml_);
@@ -287,6 +355,9 @@ void JunitReport::writeSuite() {
              std::to_string(errors_) + "\" skipped=\"0\">\n");
   if (casesOut_ && !copyCases()) return;
   out_.write(runErrors_);
+  if (decisions_ && rule_ == tavrel8_explain::DecisionRule::kNonBinary) {
+    out_.write("    <system-out>non-binary decisions: " + decisionCounts(summary) + "</system-out>\n");
+  }
   out_.write("  </testsuite>\n</testsuites>\n");
 }
 

@@ -12,6 +12,7 @@
 
 #include "checks.h"
 #include "csv.h"
+#include "decision.h"
 #include "messages.h"
 #include "numbers.h"
 #include "output.h"
@@ -41,11 +42,15 @@ struct CsvForm {
 };
 
 // The header record: its text as read, its byte order mark removed, its
-// fields (the column names being their text) and the input's form.
+// fields (the column names being their text) and the input's form; and
+// whether the run states decisions under measurement uncertainty (a rule
+// was asked for, or the input has a column of one), under which rule.
 struct Header {
   std::string_view text;
   const std::vector<Field> &columns;
   const CsvForm &form;
+  bool decisions = false;
+  tavrel8_explain::DecisionRule rule = tavrel8_explain::DecisionRule::kSimple;
 };
 
 enum class Verdict { kPass, kFail, kError };
@@ -57,6 +62,16 @@ enum class Verdict { kPass, kFail, kError };
 struct RecordWindow {
   tavrel8_explain::PassWindow window;
   double margin;
+};
+
+// A record's decision under measurement uncertainty (decision.h): the
+// limits it was judged at, the outcome, and for an absolute check the limit
+// the check took, an accuracy specification's when the record has one.
+struct RecordDecision {
+  tavrel8_explain::DecisionLimits limits;
+  tavrel8_explain::DecisionVerdict verdict;
+  double limitUsed;
+  bool fromSpecification;
 };
 
 // One record of the input, checked or found bad.
@@ -82,7 +97,15 @@ struct CheckedRecord {
   // has beyond the header's quoted whole and as read, so that the report
   // keeps every byte of the record.
   std::string_view message;
+  // Its decision: set for the PASS and FAIL rows of a run that states
+  // decisions (Header::decisions), whose verdict is then whether the rule
+  // counts the decision as passed; else null.
+  const RecordDecision *decision = nullptr;
 };
+
+// The outcomes a decision has: pass, conditional pass, conditional fail and
+// fail.
+constexpr int kDecisionCount = 4;
 
 struct BatchSummary {
   unsigned long long passed = 0;
@@ -90,6 +113,9 @@ struct BatchSummary {
   unsigned long long errors = 0;
   // Blank lines and records whose every field is empty: no check, no row.
   unsigned long long skipped = 0;
+  // The decisions of the PASS and FAIL rows, by Decision, when the run
+  // states them.
+  unsigned long long decisions[kDecisionCount] = {};
 };
 
 class ReportWriter {
@@ -137,6 +163,11 @@ std::unique_ptr<ReportWriter> makeCsvReport(Output &out, WindowColumns windows);
 std::unique_ptr<ReportWriter> makeJsonLinesReport(Output &out, Diagnostics &diagnostics, std::string sourceName,
                                                   WindowColumns windows);
 std::unique_ptr<ReportWriter> makeJunitReport(Output &out, Diagnostics &diagnostics, std::string sourceName);
+
+// "3 pass, 1 conditional pass, 0 conditional fail, 2 fail": the summary's
+// decisions, as the summary line and the JUnit report state them under the
+// non-binary rule.
+std::string decisionCounts(const BatchSummary &summary);
 
 std::unique_ptr<ReportWriter> makeReport(ReportFormat format, Output &out, Diagnostics &diagnostics,
                                          std::string sourceName, WindowColumns windows);
