@@ -221,8 +221,8 @@ def declare_companion(library: ctypes.CDLL) -> Tuple[Optional[Callable[..., int]
         # The check's inputs, uncertainty and guard factor, the rule, then
         # passed, decision, the acceptance and rejection limits, low, high
         # and margin.
-        (COMPANION_ABSOLUTE_DECISION, [count, lengths] + [address, lengths] * 5 + [code] + [address] * 6, ctypes.c_int),
-        (COMPANION_PERCENTAGE_DECISION, [count, lengths] + [address, lengths] * 6 + [code] + [address] * 6,
+        (COMPANION_ABSOLUTE_DECISION, [count, lengths] + [address, lengths] * 5 + [code] + [address] * 7, ctypes.c_int),
+        (COMPANION_PERCENTAGE_DECISION, [count, lengths] + [address, lengths] * 6 + [code] + [address] * 7,
          ctypes.c_int),
         # reference, percent of it, percent of range, range and offset, the
         # combination, then the limit.
