@@ -15,6 +15,14 @@ array([ True, False])
 >>> check_percent(10, 5, numpy.array([[5.1], [6.56]]), [15, 1.5]).deviation_text
 array([['      1', '    1.0'],
        ['     16', '     16']], dtype='<U9')
+
+An uncertainty and a guard factor are broadcast with the other arguments,
+and the decisions of a rule other than simple are the companion's too, in
+one call over the broadcast inputs:
+
+>>> check_abs([5.04, 5.048, 5.052], 5, 0.05, uncertainty=[[0.0], [0.004]], rule="non-binary").decision
+array([['pass', 'pass', 'fail'],
+       ['pass', 'conditional pass', 'conditional fail']], dtype='<U16')
 """
 
 from typing import Any, List, Optional, Sequence, Tuple

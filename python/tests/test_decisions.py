@@ -6,6 +6,7 @@ seed, TAVREL8_SEED replays another.
 """
 
 import csv
+import doctest
 import io
 import math
 import os
@@ -14,6 +15,7 @@ import re
 import subprocess
 import unittest
 
+from tavrel8_math import _accuracy, _decisions
 from tavrel8_math import AbsResult, accuracy_limit, assert_abs, assert_percent, check_abs, check_percent
 
 NAN, INF = math.nan, math.inf
@@ -222,6 +224,24 @@ class AccuracyLimitTest(unittest.TestCase):
             accuracy_limit(1.0, offset=1, combine="min")
         with self.assertRaisesRegex(TypeError, "^range must be a real number, not str$"):
             accuracy_limit(1.0, range="20")
+
+
+class DocumentationTest(unittest.TestCase):
+    def test_the_examples_give_what_they_show(self):
+        for module in (_accuracy, _decisions):
+            with self.subTest(module=module.__name__):
+                self.assertEqual(doctest.testmod(module, verbose=False).failed, 0)
+        readme = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                              "README.md")
+        if not os.path.exists(readme):
+            return  # no source tree around the tests
+        with open(readme, encoding="utf-8") as file:
+            section = re.search(r"^### Decisions under uncertainty, and accuracy specifications\n(.*?)^### ",
+                                file.read(), re.MULTILINE | re.DOTALL).group(1)
+        example = re.search(r"^```pycon\n(.*?)^```\n", section, re.MULTILINE | re.DOTALL).group(1)
+        runner = doctest.DocTestRunner(verbose=False)
+        runner.run(doctest.DocTestParser().get_doctest(example, {}, "README.md, decisions", readme, 0))
+        self.assertEqual((runner.failures, runner.tries > 8), (0, True))
 
 
 @unittest.skipUnless(os.environ.get("TAVREL8_CHECK"), "TAVREL8_CHECK names no checker")
