@@ -86,7 +86,10 @@ class _ArrayResult:
 
     @functools.cached_property
     def acceptance_limit(self) -> Any:
-        """Each reading's limit a pass was judged at, float64: NaN where the guard band leaves none; under simple the limit."""
+        """Each reading's limit a pass was judged at, float64: NaN where the guard band leaves none.
+
+        Under simple the limit.
+        """
         return self.limit
 
     @functools.cached_property
@@ -339,7 +342,7 @@ def failure_lines(result: _ArrayResult, check: str, describe: Callable[[int], st
 
 
 def decided(result: _ArrayResult, guard: Guard, codes: Any, acceptance_limit: Any, rejection_limit: Any) -> None:
-    """result, just made, holds guard's rule and its broadcast uncertainty and factor, the decisions and their limits."""
+    """result, just made, holds guard's rule, its broadcast uncertainty and factor, the decisions and their limits."""
     for output in (acceptance_limit, rejection_limit):
         output.flags.writeable = False
     fields = {"rule": guard.rule, "uncertainty": guard.uncertainty, "guard_factor": guard.guard_factor,

@@ -8,10 +8,11 @@ so that single numbers pay nothing for arrays.
 The decision's arguments (uncertainty, guard_factor, rule) arrive as
 keywords in one mapping, and any given takes a path of its own, which adds
 the decision (_decisions) to the plain check's result: a call with the
-defaults costs an empty mapping and its test, where three keyword-only
-arguments with their identity tests cost 0.07 µs of a call's 1.5 µs
-(scripts/measure_python_scalars.py, 1.04× to 1.05× against the module
-without them). The functions' signatures show the three as keywords.
+defaults costs an empty mapping and its test, 0.02 to 0.04 µs of a call's
+0.9 to 2.6 µs (scripts/measure_python_scalars.py --baseline 14c244e, the
+module without them: 1.01× to 1.04×), where three keyword-only arguments
+with their identity tests cost 0.07 µs (1.04× to 1.05×). The functions'
+signatures show the three as keywords.
 """
 
 import ctypes
