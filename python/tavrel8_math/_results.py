@@ -154,6 +154,9 @@ class AbsResult(_CheckResult):
     window, margin and explain() tell why, when asked; rule, uncertainty,
     guard_factor, decision, acceptance_limit and rejection_limit tell the
     decision (under the default rule simple: the verdict at the limit).
+    They are no fields; a result given an uncertainty, a guard factor or a
+    rule shows the first four in its repr after the fields, and compares
+    and hashes the first three with them.
     """
 
     passed: bool
