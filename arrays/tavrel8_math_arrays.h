@@ -2,7 +2,9 @@
  * tavrel8_math_arrays: the library's two checks over whole arrays, for
  * hosts that keep readings in arrays (the Python module's numpy path), and
  * the window of values that pass each check with each reading's margin,
- * and the explanation of one check's verdict.
+ * the decisions of each check under measurement uncertainty, the absolute
+ * limits of accuracy specifications, and the explanation of one check's
+ * verdict or one decision.
  *
  * A companion of tavrel8_math, not part of it: each element is checked by
  * calling tavrel8Math_povCheckValueAbs or tavrel8Math_povCheckValueProc, so
@@ -162,20 +164,32 @@ TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainPercent(double scale, d
 #define TAVREL8_MATH_ARRAYS_COMBINE_MAX 1
 
 /* A rule or a combination that is none of those above, or an element's
- * uncertainty or guard factor that is negative or NaN: nothing was written. */
+ * uncertainty or guard factor that is negative or NaN: nothing was written.
+ * The shape is checked first (TAVREL8_MATH_ARRAYS_BAD_SHAPE), then the rule
+ * or combination, also for a call with no element or every output null,
+ * then, before the first element is written, every element's uncertainty
+ * and guard factor (not read when nothing is to be written). */
 #define TAVREL8_MATH_ARRAYS_BAD_ARGUMENT (-2)
 
 /*
  * For each element: the decision of the absolute check under the rule, for
  * a reading with expanded uncertainty U and a guard band w = guard factor ×
- * U: passed (whether the rule counts the decision as passed), decision (one
- * of the TAVREL8_MATH_ARRAYS_DECISION_ values), the acceptance limit (limit
- * - w; NaN when the guard band leaves none) and the rejection limit (limit +
- * w) it was judged at, and low, high and margin of the window of values the
- * rule counts as passed, as tavrel8MathArrays_windowAbs gives them. Under
- * TAVREL8_MATH_ARRAYS_RULE_SIMPLE the decision is the check's verdict and
- * both limits are the limit. Reference 5, limit 0.05, U 0.004, factor 1,
- * non-binary: value 5.048 is a conditional pass, 5.052 a conditional fail.
+ * U (0 when either is 0; both must be 0 or more, infinity allowed): passed
+ * (1 when the rule counts the decision as passed, else 0), decision (one of
+ * the TAVREL8_MATH_ARRAYS_DECISION_ values), the acceptance limit (limit -
+ * w; NaN when the guard band leaves none, as one at least as large as the
+ * limit does: then nothing passes under guarded acceptance and non-binary)
+ * and the rejection limit (limit + w) it was judged at, and low, high and
+ * margin of the window of values the rule counts as passed (the rejection
+ * limit's under guarded rejection, the acceptance limit's otherwise), as
+ * tavrel8MathArrays_windowAbs gives them. Under
+ * TAVREL8_MATH_ARRAYS_RULE_SIMPLE the uncertainty is ignored but for its
+ * check: passed is tavrel8MathArrays_checkAbs's, the decision PASS or FAIL,
+ * and both limits are the limit. Reference 5, limit 0.05, U 0.004, factor
+ * 1, non-binary: the limits are 0.046 and 0.054000000000000006 (0.05 +
+ * 0.004 in doubles), value 5.048 is a conditional pass and 5.052 a
+ * conditional fail, neither counted as passed; under guarded rejection
+ * both are.
  */
 TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decideAbs(
     int dimensions, const int64_t *shape, const double *value, const int64_t *valueStrides, const double *reference,
@@ -186,10 +200,13 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decideAbs(
 
 /*
  * For each element: the decision of the percentage check, as
- * tavrel8MathArrays_decideAbs gives that of the absolute one. The limits are
- * in percent: the two-digit limits nearest to limit ∓ w × 100 / |scale| on
- * the safe side, as the check rounds its limit to two digits. Scale 10,
- * limit 1.5, U 0.004: w is 0.04 % of the scale, and the limits 1.4 and 1.6.
+ * tavrel8MathArrays_decideAbs gives that of the absolute one, U in the
+ * value's units. The limits are in percent: the two-digit limits nearest to
+ * limit ∓ w × 100 / |scale| on the safe side (at most the first, at least
+ * the second), as the check rounds its limit to two digits; under
+ * TAVREL8_MATH_ARRAYS_RULE_SIMPLE both are the limit as given. Scale 10,
+ * limit 1.5, U 0.004: w is 0.04 % of the scale, and the limits 1.4 and 1.6;
+ * reference 5 and value 5.15 (1.5 %) are a conditional pass.
  */
 TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decidePercent(
     int dimensions, const int64_t *shape, const double *scale, const int64_t *scaleStrides, const double *reference,
@@ -202,9 +219,11 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_decidePercent(
  * For each element: the absolute limit of an accuracy specification,
  * ((|reference| × percentOfReference) / 100 + (|range| × percentOfRange) /
  * 100) + offset under TAVREL8_MATH_ARRAYS_COMBINE_SUM, the largest of the
- * three terms under TAVREL8_MATH_ARRAYS_COMBINE_MAX (NaN if any is NaN).
- * Reference 10, 0.05 % of it, 0.01 % of range 20 and offset 0.002 sum to
- * 0.009000000000000001.
+ * three terms under TAVREL8_MATH_ARRAYS_COMBINE_MAX (NaN if any is NaN),
+ * each term and sum rounded to a double in that order. A limit given
+ * beside the specification is the caller's to add. Reference 10, 0.05 % of
+ * it, 0.01 % of range 20 and offset 0.002 sum to 0.009000000000000001;
+ * reference 100, 2 % of it or offset 5, whichever is greater: 5.
  */
 TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_accuracyLimit(
     int dimensions, const int64_t *shape, const double *reference, const int64_t *referenceStrides,
@@ -213,11 +232,15 @@ TAVREL8_MATH_ARRAYS_API int tavrel8MathArrays_accuracyLimit(
     const int64_t *offsetStrides, int combine, double *limit);
 
 /* The explanation of one decision of the absolute check, as
- * tavrel8MathArrays_explainAbs gives a plain check's, followed by the
- * guard band, the limits judged at, the decision and the rule's window; with
+ * tavrel8MathArrays_explainAbs gives a plain check's (its length returned,
+ * cut short to capacity), followed by the guard band, the limits judged at
+ * and the check's verdict at each, the decision and the rule's window; with
  * TAVREL8_MATH_ARRAYS_RULE_SIMPLE and a zero uncertainty the text is
  * tavrel8MathArrays_explainAbs's. Returns TAVREL8_MATH_ARRAYS_BAD_ARGUMENT,
- * writing nothing, for a bad rule, uncertainty or guard factor. */
+ * writing nothing (text untouched), for a bad rule, uncertainty or guard
+ * factor. Value 5.048, reference 5, limit 0.05, U 0.004, factor 1,
+ * non-binary give, after the lines of the limits, the line that begins
+ *   decision: conditional pass, as the value passes at the limit but not at the acceptance limit; */
 TAVREL8_MATH_ARRAYS_API int64_t tavrel8MathArrays_explainDecisionAbs(double value, double reference, double limit,
                                                                      double uncertainty, double guardFactor, int rule,
                                                                      char *text, int64_t capacity);

@@ -1,6 +1,7 @@
-// A decision's text: the plain check's lines, the terms of an accuracy
-// specification worked out before them, and then the guard band, the
-// limits judged at, the decision and the rule's window.
+// A decision's text: the plain check's lines, with the terms of an accuracy
+// specification worked out after the first of them, as the limit comes
+// before its check; then the guard band, the limits judged at, the decision
+// and the rule's window.
 #include <cmath>
 #include <string_view>
 
@@ -9,9 +10,7 @@
 #include "explanation.h"
 #include "explanation_lines.h"
 #include "explanation_text.h"
-#include "ieee_double.h"
 #include "text_writer.h"
-#include "two_digit_limits.h"
 
 namespace tavrel8_explain {
 
@@ -126,19 +125,28 @@ void writeTarget(const Sides &sides, std::string_view sign, double target, TextW
   if (sides.scale != nullptr) out.write(" %");
 }
 
-bool sameBits(double a, double b) {
-  return tavrel8::bitsOfDouble(a) == tavrel8::bitsOfDouble(b);
+// Whether the check counts a limit as zero: zero, negative, infinite or NaN.
+bool countsAsZero(double limit) {
+  return !(limit > 0.0) || std::isinf(limit);
+}
+
+// A limit's name and how it comes from the limit; false when the guard band
+// is 0, which leaves the limit itself and ends the line.
+bool writeLimitStart(const Sides &sides, std::string_view name, std::string_view sign, double target, bool passes,
+                     TextWriter &out) {
+  out.write(name);
+  if (sides.limits.guardBand == 0.0) {
+    out.write("the limit itself, as the guard band is 0");
+    writeVerdictThere(passes, out);
+    return false;
+  }
+  writeTarget(sides, sign, target, out);
+  return true;
 }
 
 void writeAcceptance(const Sides &sides, bool passes, TextWriter &out) {
   const DecisionLimits &limits = sides.limits;
-  out.write("acceptance limit: ");
-  if (limits.guardBand == 0.0) {
-    out.write("the limit itself, as the guard band is 0");
-    writeVerdictThere(passes, out);
-    return;
-  }
-  writeTarget(sides, " − ", limits.acceptanceTarget, out);
+  if (!writeLimitStart(sides, "acceptance limit: ", " − ", limits.acceptanceTarget, passes, out)) return;
   if (!limits.acceptsAny) {
     writeNoneAccepted(limits, out);
     return;
@@ -153,16 +161,10 @@ void writeAcceptance(const Sides &sides, bool passes, TextWriter &out) {
 
 void writeRejection(const Sides &sides, bool passes, TextWriter &out) {
   const DecisionLimits &limits = sides.limits;
-  out.write("rejection limit: ");
-  if (limits.guardBand == 0.0) {
-    out.write("the limit itself, as the guard band is 0");
-    writeVerdictThere(passes, out);
-    return;
-  }
-  writeTarget(sides, " + ", limits.rejectionTarget, out);
+  if (!writeLimitStart(sides, "rejection limit: ", " + ", limits.rejectionTarget, passes, out)) return;
   if (sides.scale != nullptr) {
     out.write(", handed to the check as ");
-    if (sameBits(limits.rejection, limits.rejectionTarget) && !(limits.rejectionTarget > 0)) {
+    if (countsAsZero(limits.rejection)) {
       out.write("it is, which counts it as zero");
     } else {
       writeNumber(out, limits.rejection);

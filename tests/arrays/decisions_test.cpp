@@ -587,8 +587,8 @@ TEST(ArrayDecisions, TheHeadersExamples) {
   EXPECT_EQ(nonBinary.decision, (std::vector<std::uint8_t>{TAVREL8_MATH_ARRAYS_DECISION_CONDITIONAL_PASS,
                                                            TAVREL8_MATH_ARRAYS_DECISION_CONDITIONAL_FAIL}));
   EXPECT_EQ(nonBinary.passed, (std::vector<std::uint8_t>{0, 0}));
-  EXPECT_EQ(nonBinary.acceptanceLimit[0], 0.05 - 0.004);
-  EXPECT_EQ(nonBinary.rejectionLimit[1], 0.05 + 0.004);
+  EXPECT_EQ(nonBinary.acceptanceLimit[0], 0.046);
+  EXPECT_EQ(nonBinary.rejectionLimit[1], 0.054000000000000006);
   // Guarded rejection counts both as passed, simple the first only.
   DecisionOutputs rejection(2);
   ASSERT_EQ(decideAbs(two, absIn, TAVREL8_MATH_ARRAYS_RULE_GUARDED_REJECTION, rejection), TAVREL8_MATH_ARRAYS_DONE);

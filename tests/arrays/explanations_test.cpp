@@ -124,7 +124,10 @@ TEST(ArrayExplanations, AreTheExplainLayersTexts) {
 
 TEST(ArrayExplanations, DecisionsStateTheirOutcome) {
   const std::string abs = explainDecisionAbs(5.048, 5, 0.05, 0.004, 1, TAVREL8_MATH_ARRAYS_RULE_NON_BINARY);
-  EXPECT_NE(abs.find("\ndecision: conditional pass, "), std::string::npos) << abs;
+  EXPECT_NE(abs.find("\ndecision: conditional pass, as the value passes at the limit but not at the acceptance limit; "
+                     "non-binary does not count it as passed\n"),
+            std::string::npos)
+      << abs;
   const std::string percent =
       explainDecisionPercent(10, 5, 5.15, 1.5, 0.004, 1, TAVREL8_MATH_ARRAYS_RULE_GUARDED_ACCEPTANCE);
   EXPECT_NE(percent.find(", handed to the check as 1.4 %: "), std::string::npos) << percent;

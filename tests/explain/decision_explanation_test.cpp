@@ -21,20 +21,13 @@
 #include "explanation_text.h"
 #include "longest_explanations.h"
 #include "pass_window.h"
+#include "printed_text.h"
 #include "tavrel8_math.h"
+#include "test_doubles.h"
 #include "text_writer.h"
 
 namespace tavrel8_explain {
 namespace {
-
-template <typename Explanation>
-std::string printed(const Explanation &explanation) {
-  char text[kExplanationCapacity];
-  TextWriter writer(text, sizeof text);
-  writeExplanation(explanation, writer);
-  EXPECT_LT(writer.length(), kExplanationCapacity);
-  return text;
-}
 
 // The checks' nine lines of the percentage example, before its decision.
 const char kPercentageCheckLines[] =
@@ -256,34 +249,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kGeneratedInputs = 600;
 constexpr std::uint64_t kSeed = 20261227;
 
-std::string exact(double x) {
-  if (std::isnan(x)) return "nan";
-  char text[80];
-  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
-  return text;
-}
-
-bool sameDouble(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool has(const std::string &text, const std::string &part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The line of text that begins with start, without its "\n"; empty if none.
 std::string lineOf(const std::string &text, const std::string &start) {
   const std::size_t at = text.rfind("\n" + start);
   if (at == std::string::npos) return "";
   const std::size_t begin = at + 1;
   return text.substr(begin, text.find('\n', begin) - begin);
-}
-
-// The number after the first (or last) marker in line; NaN if absent.
-double numberAfter(const std::string &line, const std::string &marker, bool last = false) {
-  const std::size_t at = last ? line.rfind(marker) : line.find(marker);
-  if (at == std::string::npos) return kNaN;
-  return std::strtod(line.c_str() + at + marker.size(), nullptr);
 }
 
 // The verdict stated at the end of a limit's line.
@@ -337,6 +308,16 @@ std::string decisionLinesFault(const std::string &text, const Expected &x, bool 
           !sameDouble(numberAfter(rejection, "handed to the check as "), l.rejection)) {
         return "the rejection limit handed over does not read back";
       }
+      // What the text says of the limit handed over holds of it.
+      const bool positive = l.rejection > 0 && std::isfinite(l.rejection);
+      if (percentage &&
+          (has(rejection, "as it is, which counts it as zero") == positive ||
+           has(rejection, "the smallest two-digit limit at least") != (positive && l.rejection >= l.rejectionTarget) ||
+           has(rejection, "the largest two-digit limit, as none") != (positive && l.rejection < l.rejectionTarget))) {
+        return "the rejection limit handed over is not what the text says it is";
+      }
+      if (percentage && l.acceptsAny && !(l.acceptance > 0 && l.acceptance <= l.acceptanceTarget))
+        return "the acceptance limit handed over is not what the text says it is";
     }
     if (l.acceptsAny ? statesPass(acceptance) != x.passesAtAcceptance : !has(acceptance, "no value is accepted"))
       return "the acceptance limit's verdict is not the check's";

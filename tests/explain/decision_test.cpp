@@ -21,23 +21,13 @@
 #include "pass_window.h"
 #include "percentage_texts.h"
 #include "tavrel8_math.h"
+#include "test_doubles.h"
 
 namespace tavrel8_explain {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::string exact(double x) {
-  if (std::isnan(x)) return "nan";
-  char text[80];
-  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
-  return text;
-}
-
-bool sameDouble(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 constexpr DecisionRule kSimple = DecisionRule::kSimple;
 constexpr DecisionRule kAcceptance = DecisionRule::kGuardedAcceptance;

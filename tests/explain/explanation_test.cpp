@@ -23,7 +23,9 @@
 #include "longest_explanations.h"
 #include "pass_window.h"
 #include "percentage_texts.h"
+#include "printed_text.h"
 #include "tavrel8_math.h"
+#include "test_doubles.h"
 #include "text_writer.h"
 
 namespace tavrel8_explain {
@@ -39,37 +41,6 @@ constexpr int kGeneratedInputs = 2000;
 constexpr std::uint64_t kSeed = 20261225;
 // Enough failures to see a pattern, few enough to read.
 constexpr int kReportedFailures = 10;
-
-std::string exact(double x) {
-  if (std::isnan(x)) return "nan";
-  char text[80];
-  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
-  return text;
-}
-
-bool sameDouble(double a, double b) {
-  return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-template <typename Explanation>
-std::string printed(const Explanation &explanation) {
-  char text[kExplanationCapacity];
-  TextWriter writer(text, sizeof text);
-  writeExplanation(explanation, writer);
-  EXPECT_LT(writer.length(), kExplanationCapacity);
-  return text;
-}
-
-// The number after marker in text, read back as a double; NaN if absent.
-double numberAfter(const std::string &text, const std::string &marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::string::npos) return kNaN;
-  return std::strtod(text.c_str() + at + marker.size(), nullptr);
-}
-
-bool has(const std::string &text, const std::string &part) {
-  return text.find(part) != std::string::npos;
-}
 
 // The window as the text states it, and what is wrong with it: its edges
 // must pass and the doubles just beyond them fail.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tavrel8_math.h"
+#include "test_doubles.h"
 
 namespace tavrel8_explain {
 namespace {
@@ -56,15 +57,6 @@ constexpr int kGeneratedWindows = 1500;
 constexpr int kReportedFailures = 10;
 // The fixed seed of the generated inputs.
 constexpr std::uint64_t kSeed = 20260114;
-
-// A double as a failure shows it, to be replayed exactly; every NaN as "nan",
-// whatever its sign.
-std::string exact(double x) {
-  if (std::isnan(x)) return "nan";
-  char text[80];
-  std::snprintf(text, sizeof text, "%a (%.17g)", x, x);
-  return text;
-}
 
 std::string absoluteInputs(double reference, double limit) {
   return "absolute window(reference " + exact(reference) + ", limit " + exact(limit) + ")";
