@@ -28,6 +28,21 @@ value rounded to seven significant digits (exact ties go to even): 4.949999
 pass window: 4.9499995000000006 ≤ value ≤ 5.0500004999999994
 margin: -8.881784197001252e-16, outside the window, below its low edge
 
+A check may also decide under measurement uncertainty: given the value's
+expanded uncertainty, a guard factor and a decision rule, the result's
+decision is "pass", "conditional pass", "conditional fail" or "fail", and
+its truth, window and explanation are the rule's:
+
+>>> result = check_abs(5.048, 5.0, 0.05, uncertainty=0.004, rule="guarded-acceptance")
+>>> bool(result), result.decision, result.acceptance_limit
+(False, 'conditional pass', 0.046)
+
+accuracy_limit turns a datasheet's accuracy specification into the
+absolute limit at a reading:
+
+>>> accuracy_limit(100.0, percent_of_reference=2, offset=5, combine="max")  # 5 W or 2 %, whichever is greater
+5.0
+
 The checks and assertions also take numpy arrays and array-likes (lists,
 pandas Series) for any argument, broadcast as numpy broadcasts, and then
 return an AbsArrayResult or PercentArrayResult of numpy arrays, true when
@@ -55,6 +70,7 @@ that has it:
 If none has it, LibraryNotFoundError names every place that was tried.
 """
 
+from ._accuracy import accuracy_limit
 from ._array_results import AbsArrayResult, PercentArrayResult
 from ._assertions import assert_abs, assert_percent
 from ._checks import check_abs, check_percent, library_path
@@ -64,14 +80,16 @@ from ._results import AbsResult, PercentResult
 
 __all__ = [
     "check_abs", "check_percent", "assert_abs", "assert_percent", "pass_window_abs", "pass_window_percent",
+    "accuracy_limit",
     "AbsResult", "PercentResult", "AbsArrayResult", "PercentArrayResult", "library_path", "LibraryNotFoundError",
     "ENVIRONMENT_VARIABLE", "COMPANION_ENVIRONMENT_VARIABLE",
 ]
 # The package's own version, apart from the library's 1.0.0: 2.0 made the
 # results objects whose truth is the verdict, 2.1 added arrays, 2.2 pandas'
 # nullable columns, lists of Decimal, the worst reading and checks without
-# texts, 2.3 the results' windows, margins and explanations.
-__version__ = "2.3.0"
+# texts, 2.3 the results' windows, margins and explanations, 2.4 decisions
+# under measurement uncertainty and limits from accuracy specifications.
+__version__ = "2.4.0"
 
 for _public in (AbsResult, PercentResult, AbsArrayResult, PercentArrayResult, LibraryNotFoundError):
     _public.__module__ = __name__

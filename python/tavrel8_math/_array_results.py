@@ -9,7 +9,10 @@ import dataclasses
 import functools
 from typing import Any, Callable, List, NamedTuple, Optional, Sequence, Tuple
 
-from ._explanations import explain_abs, explain_percent
+from . import _decisions
+from ._decisions import DECISIONS, SIMPLE, Guard
+from ._explanations import explain_abs, explain_abs_decision, explain_percent, explain_percent_decision
+from ._strided import lengths, strided
 from ._windows import array_windows
 
 # How many failing readings a repr or an assertion message shows: enough to
@@ -54,6 +57,66 @@ class _ArrayResult:
     _inputs: Tuple[str, ...]
     _percentage: bool
 
+    #: The decision rule, as for the single results: "simple" unless the
+    #: check was given another.
+    rule: str = SIMPLE
+
+    # A result of the defaults works out the decision's arrays when first
+    # asked; a decided one (decided) holds them from its check.
+    @functools.cached_property
+    def uncertainty(self) -> Any:
+        """Each reading's uncertainty as checked, a read-only float64 array of the result's shape (0 by default)."""
+        return self._repeated(0.0)
+
+    @functools.cached_property
+    def guard_factor(self) -> Any:
+        """Each reading's guard factor, a read-only float64 array of the result's shape (1 by default)."""
+        return self._repeated(1.0)
+
+    @functools.cached_property
+    def decision(self) -> Any:
+        """Each reading's decision, a read-only str array of the result's shape: "pass", "conditional pass", ...
+
+        Under simple the verdict, "pass" or "fail".
+        """
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        return self._words(numpy.where(self.passed, numpy.uint8(_decisions.PASS_CODE),
+                                       numpy.uint8(_decisions.FAIL_CODE)))
+
+    @functools.cached_property
+    def acceptance_limit(self) -> Any:
+        """Each reading's limit a pass was judged at, float64: NaN where the guard band leaves none.
+
+        Under simple the limit.
+        """
+        return self.limit
+
+    @functools.cached_property
+    def rejection_limit(self) -> Any:
+        """Each reading's limit a fail was judged at, float64; under simple the limit."""
+        return self.limit
+
+    def _repeated(self, number: float) -> Any:
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        return numpy.broadcast_to(numpy.float64(number), self.shape)
+
+    @staticmethod
+    def _words(codes: Any) -> Any:
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        words = numpy.array(DECISIONS)[codes]
+        words.flags.writeable = False
+        return words
+
+    def _decided(self) -> bool:
+        """Was it decided under a rule other than simple, or with an uncertainty or a guard factor?"""
+        return "rule" in self.__dict__
+
+    def _guard(self) -> Guard:
+        return Guard(self.rule, _decisions.RULES.index(self.rule), self.uncertainty, self.guard_factor)
+
     @property
     def shape(self) -> Tuple[int, ...]:
         """The shape the arguments broadcast to, which every field has."""
@@ -96,7 +159,10 @@ class _ArrayResult:
 
     @functools.cached_property
     def _windows(self) -> Tuple[Any, Any, Any]:
-        return array_windows(self._percentage, self.shape, [getattr(self, name) for name in self._inputs])
+        inputs = [getattr(self, name) for name in self._inputs]
+        if self.rule == SIMPLE:
+            return array_windows(self._percentage, self.shape, inputs)
+        return decision_windows(self._percentage, self.shape, inputs, self._guard())
 
     def explain(self, position: Any = None) -> str:
         """One reading's decision step by step, as a single result's explain() gives it.
@@ -116,7 +182,12 @@ class _ArrayResult:
         inputs = [getattr(self, name)[position] for name in self._inputs]
         if numpy.ndim(inputs[0]) != 0:
             raise IndexError(f"position {position!r} names more than one reading of the shape {self.shape}")
-        return (explain_percent if self._percentage else explain_abs)(*(float(number) for number in inputs))
+        numbers = [float(number) for number in inputs]
+        uncertainty = float(self.uncertainty[position])
+        if self.rule == SIMPLE and uncertainty == 0.0:
+            return (explain_percent if self._percentage else explain_abs)(*numbers)
+        guard = Guard(self.rule, _decisions.RULES.index(self.rule), uncertainty, float(self.guard_factor[position]))
+        return (explain_percent_decision if self._percentage else explain_abs_decision)(*numbers, guard)
 
     def __bool__(self) -> bool:
         # An empty result checked nothing, so it proves nothing.
@@ -126,6 +197,8 @@ class _ArrayResult:
         failures = self._failures
         text = f"{type(self).__name__}(shape={self.shape}, passed={self.passed.size - failures.count}, " \
                f"failed={failures.count}"
+        if self._decided():
+            text += f", rule={self.rule!r}, decisions: {self._decision_counts()}"
         if failures.count > 1:
             text += f", worst: {self._figures(failures.worst)}"
         if failures.count > 0:
@@ -133,6 +206,13 @@ class _ArrayResult:
         if failures.count > FAILURES_SHOWN:
             text += f" and {failures.count - FAILURES_SHOWN} more"
         return text + ")"
+
+    def _decision_counts(self) -> str:
+        """How many readings had each decision, of those that any had: "1 pass, 2 conditional pass"."""
+        import numpy  # pylint: disable=import-outside-toplevel
+
+        counts = [(int(numpy.count_nonzero(self.decision == word)), word) for word in DECISIONS]
+        return ", ".join(f"{count} {word}" for count, word in counts if count) or "none"
 
     @functools.cached_property
     def _failures(self) -> "_Failures":
@@ -259,3 +339,30 @@ def failure_lines(result: _ArrayResult, check: str, describe: Callable[[int], st
     if failures.count > FAILURES_SHOWN:
         lines.append(f"  and {failures.count - FAILURES_SHOWN} more")
     return lines
+
+
+def decided(result: _ArrayResult, guard: Guard, codes: Any, acceptance_limit: Any, rejection_limit: Any) -> None:
+    """result, just made, holds guard's rule, its broadcast uncertainty and factor, the decisions and their limits."""
+    for output in (acceptance_limit, rejection_limit):
+        output.flags.writeable = False
+    fields = {"rule": guard.rule, "uncertainty": guard.uncertainty, "guard_factor": guard.guard_factor,
+              "decision": result._words(codes),  # pylint: disable=protected-access
+              "acceptance_limit": acceptance_limit, "rejection_limit": rejection_limit}
+    for name, field in fields.items():
+        object.__setattr__(result, name, field)
+
+
+def decision_windows(percentage: bool, shape: Tuple[int, ...], inputs: Sequence[Any],
+                     guard: Guard) -> Tuple[Any, Any, Any]:
+    """low, high and margin of the windows of the values guard's rule counts as passed, read-only, of shape."""
+    import numpy  # pylint: disable=import-outside-toplevel
+
+    outputs = tuple(numpy.empty(shape, numpy.float64) for _ in range(3))
+    status = _decisions.decision_function(percentage)(
+        len(shape), lengths(shape), *strided([*inputs, guard.uncertainty, guard.guard_factor]), guard.code,
+        None, None, None, None, *(output.ctypes.data for output in outputs))
+    if status != _decisions.DONE:
+        raise _decisions.refused(status)
+    for output in outputs:
+        output.flags.writeable = False
+    return outputs

@@ -15,14 +15,23 @@ array([ True, False])
 >>> check_percent(10, 5, numpy.array([[5.1], [6.56]]), [15, 1.5]).deviation_text
 array([['      1', '    1.0'],
        ['     16', '     16']], dtype='<U9')
+
+An uncertainty and a guard factor are broadcast with the other arguments,
+and the decisions of a rule other than simple are the companion's too, in
+one call over the broadcast inputs:
+
+>>> check_abs([5.04, 5.048, 5.052], 5, 0.05, uncertainty=[[0.0], [0.004]], rule="non-binary").decision
+array([['pass', 'pass', 'fail'],
+       ['pass', 'conditional pass', 'conditional fail']], dtype='<U16')
 """
 
-from typing import Any, List, Sequence, Tuple
+from typing import Any, List, Optional, Sequence, Tuple
 
 import numpy
 
-from . import _native
-from ._array_results import AbsArrayResult, PercentArrayResult
+from . import _decisions, _native
+from ._array_results import AbsArrayResult, PercentArrayResult, decided
+from ._decisions import NO_UNCERTAINTY, SIMPLE, UNIT_GUARD_FACTOR, Guard
 from ._doubles import ArrayArgument, as_double
 from ._strided import lengths, strided
 
@@ -231,27 +240,119 @@ def _labelled(result: Any, labels: Any) -> Any:
     return result
 
 
-def check_abs(value: Any, reference: Any, limit: Any) -> AbsArrayResult:
+def _is_default(uncertainty: Any, guard_factor: Any, rule: Any) -> bool:
+    """Are these the checks' defaults themselves, which take the plain check's path?"""
+    return uncertainty is NO_UNCERTAINTY and guard_factor is UNIT_GUARD_FACTOR and rule is SIMPLE
+
+
+def _check_guard(names: Sequence[str], arrays: Sequence[Any]) -> None:
+    """ValueError naming the first element, in its own array, of an uncertainty or guard factor below 0 or NaN."""
+    for name, array in zip(names, arrays):
+        bad = ~(array >= 0.0)
+        if bad.any():
+            flat = int(numpy.argmax(bad))
+            where = "" if array.ndim == 0 else f" at {tuple(int(i) for i in numpy.unravel_index(flat, array.shape))}"
+            raise _decisions.refusal(name, float(array.reshape(-1)[flat]), where)
+
+
+# The decision's inputs beside the check's, as the companion takes them.
+_GUARD_NAMES = ("uncertainty", "guard_factor")
+
+
+def _guarded(names: Sequence[str], arguments: Sequence[Any],
+             rule: Any) -> Tuple[Optional[Guard], Tuple[int, ...], List[Any]]:
+    """The guard, the common shape of the check's arguments and the guard's, and each broadcast, checked.
+
+    The guard's uncertainty and factor are the broadcast arrays; it is None
+    where it judges as the plain check does (simple, every U 0 and every
+    factor 1), and the result is the plain check's.
+    """
+    code = _decisions.rule_code(rule)
+    arrays = [_as_float64(name, argument) for name, argument in zip(names, arguments)]
+    uncertainty, guard_factor = arrays[-2:]
+    _check_guard(_GUARD_NAMES, (uncertainty, guard_factor))
+    shape, inputs = _broadcast(names, arrays)
+    if code == _decisions.SIMPLE_CODE and not uncertainty.any() and (guard_factor == 1.0).all():
+        return None, shape, inputs
+    return Guard(_decisions.RULES[code], code, *inputs[-2:]), shape, inputs
+
+
+def _decide(percentage: bool, shape: Tuple[int, ...], inputs: Sequence[Any], code: int, passed: Any) -> Tuple[Any, ...]:
+    """The decisions of the broadcast inputs (the check's, then U and factor) under the rule of code.
+
+    Writes the rule's verdicts into passed; returns the decisions' codes and
+    the acceptance and rejection limits. Under simple they are the check's
+    verdicts and its limit, asked of nobody.
+    """
+    if code == _decisions.SIMPLE_CODE:
+        codes = numpy.where(passed, numpy.uint8(_decisions.PASS_CODE), numpy.uint8(_decisions.FAIL_CODE))
+        return codes, inputs[-3], inputs[-3]
+    codes = numpy.empty(shape, numpy.uint8)
+    acceptance, rejection = numpy.empty(shape, numpy.float64), numpy.empty(shape, numpy.float64)
+    status = _decisions.decision_function(percentage)(
+        len(shape), lengths(shape), *strided(inputs), code, passed.ctypes.data, codes.ctypes.data,
+        acceptance.ctypes.data, rejection.ctypes.data, None, None, None)
+    if status != _decisions.DONE:
+        raise _decisions.refused(status)
+    return codes, acceptance, rejection
+
+
+def check_abs(value: Any, reference: Any, limit: Any, uncertainty: Any = NO_UNCERTAINTY,
+              guard_factor: Any = UNIT_GUARD_FACTOR, rule: Any = SIMPLE) -> AbsArrayResult:
     """check_abs for arguments of which at least one is an array."""
-    shape, inputs = _broadcast(("value", "reference", "limit"), (value, reference, limit))
+    names, arguments = ("value", "reference", "limit"), (value, reference, limit)
+    guard = None
+    if _is_default(uncertainty, guard_factor, rule):
+        shape, inputs = _broadcast(names, arguments)
+    else:
+        guard, shape, inputs = _guarded(names + _GUARD_NAMES, arguments + (uncertainty, guard_factor), rule)
     passed, deviation = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
-    _finish(run_abs(shape, inputs, passed, deviation), (passed, deviation))
-    return _labelled(AbsArrayResult(passed, *inputs, deviation), _labels(shape, (value, reference, limit)))
+    status = run_abs(shape, inputs[:3], passed, deviation)
+    outcome = None if guard is None or status != _DONE else _decide(False, shape, inputs, guard.code, passed)
+    _finish(status, (passed, deviation))
+    result = AbsArrayResult(passed, *inputs[:3], deviation)
+    if guard is not None:
+        decided(result, guard, *outcome)
+    return _labelled(result, _labels(shape, arguments))
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any, texts: bool = True) -> PercentArrayResult:
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, texts: bool = True,
+                  uncertainty: Any = NO_UNCERTAINTY, guard_factor: Any = UNIT_GUARD_FACTOR,
+                  rule: Any = SIMPLE) -> PercentArrayResult:
     """check_percent for arguments of which at least one is an array; without texts when texts is false."""
-    shape, inputs = _broadcast(("scale", "reference", "value", "limit"), (scale, reference, value, limit))
+    names, arguments = ("scale", "reference", "value", "limit"), (scale, reference, value, limit)
+    guard = None
+    if _is_default(uncertainty, guard_factor, rule):
+        shape, inputs = _broadcast(names, arguments)
+    else:
+        guard, shape, inputs = _guarded(names + _GUARD_NAMES, arguments + (uncertainty, guard_factor), rule)
+    check_inputs = inputs[:4]
     passed, percentage = numpy.empty(shape, numpy.bool_), numpy.empty(shape, numpy.float64)
     if texts:
-        repeated_limit_text = _repeated_limit_texts(shape, inputs[3])
+        repeated_limit_text = _repeated_limit_texts(shape, check_inputs[3])
         # The check writes the limit texts only where they are not repeated.
         limit_text = _empty_texts(shape) if repeated_limit_text is None else None
         deviation_text = _empty_texts(shape)
     else:
         repeated_limit_text = limit_text = deviation_text = None
     written = [output for output in (passed, percentage, limit_text, deviation_text) if output is not None]
-    _finish(run_percent(shape, inputs, passed, percentage, limit_text, deviation_text), written)
-    result = PercentArrayResult(passed, *inputs, repeated_limit_text if limit_text is None else limit_text,
+    status = run_percent(shape, check_inputs, passed, percentage, limit_text, deviation_text)
+    outcome = None if guard is None or status != _DONE else _decide(True, shape, inputs, guard.code, passed)
+    _finish(status, written)
+    result = PercentArrayResult(passed, *check_inputs, repeated_limit_text if limit_text is None else limit_text,
                                 deviation_text, percentage)
+    if guard is not None:
+        decided(result, guard, *outcome)
     return _labelled(result, _labels(shape, (value, reference, limit, scale)))
+
+
+def accuracy_limit(names: Sequence[str], arguments: Sequence[Any], combine: int) -> Any:
+    """accuracy_limit for arguments of which at least one is an array: a float64 array of their common shape."""
+    from ._accuracy import limit_function  # pylint: disable=import-outside-toplevel
+
+    shape, inputs = _broadcast(names, arguments)
+    limit = numpy.empty(shape, numpy.float64)
+    status = limit_function()(len(shape), lengths(shape), *strided(inputs), combine, limit.ctypes.data)
+    if status != _DONE:
+        raise RuntimeError(f"the companion library refused the accuracy specification (status {status})")
+    return limit

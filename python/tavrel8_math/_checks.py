@@ -4,16 +4,26 @@ Single numbers take the scalar path: one call of the library's check. An
 argument that is an array or a list takes the array path (_arrays, which
 needs numpy), found by the TypeError the scalar conversion raises for it,
 so that single numbers pay nothing for arrays.
+
+The decision's arguments (uncertainty, guard_factor, rule) arrive as
+keywords in one mapping, and any given takes a path of its own, which adds
+the decision (_decisions) to the plain check's result: a call with the
+defaults costs an empty mapping and its test, 0.02 to 0.04 µs of a call's
+0.9 to 2.6 µs (scripts/measure_python_scalars.py --baseline 14c244e, the
+module without them: 1.01× to 1.04×), where three keyword-only arguments
+with their identity tests cost 0.07 µs (1.04× to 1.05×). The functions'
+signatures show the three as keywords.
 """
 
 import ctypes
 from types import ModuleType
-from typing import Any, Tuple, Union
+from typing import Any, Dict, Tuple, Union
 
 from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
+from ._decisions import keyword_arguments, scalar_guard, with_decision_signature
 from ._doubles import ArrayArgument, as_double, ieee_divide
-from ._results import AbsResult, PercentResult, abs_result, percent_result
+from ._results import AbsResult, PercentResult, abs_result, decide, percent_result
 
 # TAVREL8_MATH_TEXT_CAPACITY of the C header: room for any text the
 # percentage check writes, terminator included. A buffer made from the array
@@ -52,7 +62,9 @@ def _array_path(array: ArrayArgument) -> ModuleType:
     return _arrays
 
 
-def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Union[AbsResult, AbsArrayResult]:
+@with_decision_signature
+def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None,
+              **decision: Any) -> Union[AbsResult, AbsArrayResult]:
     """Is the absolute deviation of value from reference within limit?
 
     value and reference are each rounded to seven significant digits first,
@@ -73,9 +85,33 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
     broadcasts, and the result is an AbsArrayResult of arrays of that shape,
     true when it holds at least one reading and every one passed.
 
+    uncertainty (U, the value's expanded uncertainty in its units),
+    guard_factor (the guard band w = guard_factor × U) and rule decide under
+    uncertainty: rule "simple", the default, is the check at the limit, U
+    ignored; "guarded-acceptance" passes only values that pass at limit - w
+    (a pass proven despite U), "guarded-rejection" fails only those that fail
+    at limit + w, and "non-binary" tells the four outcomes in decision:
+
+    >>> [check_abs(value, 5, 0.05, uncertainty=0.004, rule="non-binary").decision
+    ...  for value in (5.04, 5.048, 5.052, 5.06)]
+    ['pass', 'conditional pass', 'conditional fail', 'fail']
+    >>> result = check_abs(5.048, 5, 0.05, uncertainty=0.004, rule="guarded-acceptance")
+    >>> bool(result), result.acceptance_limit, result.window  # the values that pass at 0.046
+    (False, 0.046, (4.9539995, 5.0460005))
+    >>> check_abs(5.052, 5, 0.05, uncertainty=0.004, rule="guarded-rejection").passed
+    True
+
+    The result is true, and passed, for "pass" only, and under
+    guarded-rejection for all but "fail"; window and margin are those of
+    the values the rule counts as passed. Each may be an array, broadcast
+    with the other arguments. A negative or NaN uncertainty or guard factor
+    and an unknown rule are a ValueError, under every rule.
+
     name names the measurement in the reports of the pytest plugin
     (tavrel8_math.pytest_plugin); it changes nothing else.
     """
+    if decision:
+        return _decided_abs(value, reference, limit, name, decision)
     # Floats and ints, the usual arguments, are converted here rather than by
     # a call of as_double, which costs 0.06 µs an argument more (a call takes
     # about 1 µs; scripts/measure_python_scalars.py).
@@ -102,8 +138,28 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None) -> Un
     return result
 
 
-def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True,
-                  name: Any = None) -> Union[PercentResult, PercentArrayResult]:
+def _decided_abs(value: Any, reference: Any, limit: Any, name: Any,
+                 decision: Dict[str, Any]) -> Union[AbsResult, AbsArrayResult]:
+    """check_abs given any of the decision's arguments: the plain check's result, decided."""
+    uncertainty, guard_factor, rule = keyword_arguments("check_abs", decision)
+    try:
+        guard = scalar_guard(uncertainty, guard_factor, rule)
+        numbers = [as_double(name_, number) for name_, number in (("value", value), ("reference", reference),
+                                                                   ("limit", limit))]
+    except ArrayArgument as array:
+        result: Any = _array_path(array).check_abs(value, reference, limit, uncertainty, guard_factor, rule)
+    else:
+        deviation = ctypes.c_double()
+        exceeds = _native.library().absolute(*numbers, deviation)
+        result = decide(abs_result(exceeds == 0, *numbers, deviation.value), guard)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result
+
+
+@with_decision_signature
+def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: bool = True, name: Any = None,
+                  **decision: Any) -> Union[PercentResult, PercentArrayResult]:
     """Is the deviation of value from reference, in percent of scale, within limit percent?
 
     The limit is rounded to two significant digits and the deviation
@@ -130,7 +186,19 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
     writes no text, and limit_text and deviation_text are None. For arrays
     it saves the two text arrays, 36 bytes a reading each. name names the
     measurement, as for check_abs.
+
+    uncertainty, guard_factor and rule decide as for check_abs; U is in
+    the value's units, so the guard band is w × 100 / |scale| percent, and
+    as the check rounds its limit to two significant digits, the limits
+    judged at are the two-digit limits nearest to limit ∓ that on the safe
+    side, in acceptance_limit and rejection_limit:
+
+    >>> result = check_percent(10, 5, 5.15, 1.5, uncertainty=0.004, rule="non-binary")
+    >>> result.decision, result.acceptance_limit, result.rejection_limit
+    ('conditional pass', 1.4, 1.6)
     """
+    if decision:
+        return _decided_percent(scale, reference, value, limit, texts, name, decision)
     try:  # as in check_abs
         scale_ = scale if type(scale) is float else float(scale) if type(scale) is int else as_double("scale", scale)
         reference_ = (reference if type(reference) is float else float(reference) if type(reference) is int
@@ -160,6 +228,29 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
         # text sooner than naming the codec.
         result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
                                 deviation_text.value.decode(), percentage)
+    if recorder is not None:
+        recorder.record(result, name)
+    return result
+
+
+def _decided_percent(scale: Any, reference: Any, value: Any, limit: Any, texts: bool, name: Any,
+                     decision: Dict[str, Any]) -> Union[PercentResult, PercentArrayResult]:
+    """check_percent given any of the decision's arguments: the plain check's result, decided."""
+    uncertainty, guard_factor, rule = keyword_arguments("check_percent", decision)
+    try:
+        guard = scalar_guard(uncertainty, guard_factor, rule)
+        numbers = [as_double(name_, number) for name_, number in (("scale", scale), ("reference", reference),
+                                                                   ("value", value), ("limit", limit))]
+    except ArrayArgument as array:
+        result: Any = _array_path(array).check_percent(scale, reference, value, limit, texts, uncertainty,
+                                                       guard_factor, rule)
+    else:
+        scale_, reference_, value_, _ = numbers
+        percentage = ieee_divide((value_ - reference_) * _PERCENT, scale_)
+        texts_ = (_TextBuffer(), _TextBuffer()) if texts else (None, None)
+        exceeds = _native.library().percentage(*numbers, *texts_)
+        written = [None if text is None else text.value.decode() for text in texts_]
+        result = decide(percent_result(exceeds == 0, *numbers, *written, percentage), guard)
     if recorder is not None:
         recorder.record(result, name)
     return result

@@ -1,4 +1,4 @@
-"""A single verdict explained step by step, in the companion library's words.
+"""A single verdict, or a decision under uncertainty, explained step by step, in the companion library's words.
 
 The companion states every figure from the library's own exports and the
 pass window's search over them, so an explanation never disagrees with
@@ -10,6 +10,7 @@ import ctypes
 from typing import Callable, Sequence
 
 from . import _loader, _native
+from ._decisions import Guard
 
 # TAVREL8_MATH_ARRAYS_EXPLANATION_CAPACITY of the companion's header: room
 # for any explanation, terminator included.
@@ -18,14 +19,22 @@ EXPLANATION_CAPACITY = 4096
 _PURPOSE = "an explanation"
 
 
-def _explanation_function(percentage: bool) -> Callable[..., int]:
-    if percentage:
-        return _native.companion_function("percentage_explanation", _loader.COMPANION_PERCENTAGE_EXPLANATION, _PURPOSE)
-    return _native.companion_function("absolute_explanation", _loader.COMPANION_ABSOLUTE_EXPLANATION, _PURPOSE)
+# The companion's explanations: (field, export name) of the plain checks'
+# and of the decisions', each for the absolute and the percentage check.
+_FUNCTIONS = {
+    (False, False): ("absolute_explanation", _loader.COMPANION_ABSOLUTE_EXPLANATION),
+    (False, True): ("percentage_explanation", _loader.COMPANION_PERCENTAGE_EXPLANATION),
+    (True, False): ("absolute_decision_explanation", _loader.COMPANION_ABSOLUTE_DECISION_EXPLANATION),
+    (True, True): ("percentage_decision_explanation", _loader.COMPANION_PERCENTAGE_DECISION_EXPLANATION),
+}
 
 
-def _explain(percentage: bool, inputs: Sequence[float]) -> str:
-    function = _explanation_function(percentage)
+def _explanation_function(decision: bool, percentage: bool) -> Callable[..., int]:
+    return _native.companion_function(*_FUNCTIONS[decision, percentage], _PURPOSE)
+
+
+def _explain(percentage: bool, inputs: Sequence[float], decision: bool = False) -> str:
+    function = _explanation_function(decision, percentage)
     capacity = EXPLANATION_CAPACITY
     while True:
         text = ctypes.create_string_buffer(capacity)
@@ -47,3 +56,13 @@ def explain_abs(value: float, reference: float, limit: float) -> str:
 def explain_percent(scale: float, reference: float, value: float, limit: float) -> str:
     """check_percent's decision for these doubles, step by step, in lines ending in a newline."""
     return _explain(True, (scale, reference, value, limit))
+
+
+def explain_abs_decision(value: float, reference: float, limit: float, guard: Guard) -> str:
+    """check_abs's decision under guard's rule, uncertainty and guard factor, step by step."""
+    return _explain(False, (value, reference, limit, guard.uncertainty, guard.guard_factor, guard.code), True)
+
+
+def explain_percent_decision(scale: float, reference: float, value: float, limit: float, guard: Guard) -> str:
+    """check_percent's decision under guard's rule, uncertainty and guard factor, step by step."""
+    return _explain(True, (scale, reference, value, limit, guard.uncertainty, guard.guard_factor, guard.code), True)

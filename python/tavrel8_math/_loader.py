@@ -20,6 +20,13 @@ COMPANION_ABSOLUTE_WINDOW = "tavrel8MathArrays_windowAbs"
 COMPANION_PERCENTAGE_WINDOW = "tavrel8MathArrays_windowPercent"
 COMPANION_ABSOLUTE_EXPLANATION = "tavrel8MathArrays_explainAbs"
 COMPANION_PERCENTAGE_EXPLANATION = "tavrel8MathArrays_explainPercent"
+# The decisions under measurement uncertainty, their explanations and the
+# limits of accuracy specifications, likewise.
+COMPANION_ABSOLUTE_DECISION = "tavrel8MathArrays_decideAbs"
+COMPANION_PERCENTAGE_DECISION = "tavrel8MathArrays_decidePercent"
+COMPANION_ACCURACY_LIMIT = "tavrel8MathArrays_accuracyLimit"
+COMPANION_ABSOLUTE_DECISION_EXPLANATION = "tavrel8MathArrays_explainDecisionAbs"
+COMPANION_PERCENTAGE_DECISION_EXPLANATION = "tavrel8MathArrays_explainDecisionPercent"
 
 
 class LibraryNotFoundError(OSError):
@@ -191,10 +198,12 @@ def load_companion(place: Tuple[str, str], purpose: str = "checking arrays") -> 
 def declare_companion(library: ctypes.CDLL) -> Tuple[Optional[Callable[..., int]], ...]:
     """The companion's functions with their C signatures: every array is an address, shapes and strides int64.
 
-    In order: the two array checks, the two windows and the two
-    explanations; a window or an explanation the companion lacks is None.
+    In order: the two array checks, the two windows, the two explanations,
+    the two decisions, the accuracy limit and the two explanations of
+    decisions; any but the array checks that the companion lacks is None.
     """
     address, lengths, count, double = ctypes.c_void_p, ctypes.POINTER(ctypes.c_int64), ctypes.c_int, ctypes.c_double
+    code = ctypes.c_int  # a rule or a combination
     signatures = [
         # dimensions, shape, then (array, strides) for value, reference and
         # limit, then passed and deviation.
@@ -209,6 +218,19 @@ def declare_companion(library: ctypes.CDLL) -> Tuple[Optional[Callable[..., int]
         # text's length is returned.
         (COMPANION_ABSOLUTE_EXPLANATION, [double] * 3 + [ctypes.c_char_p, ctypes.c_int64], ctypes.c_int64),
         (COMPANION_PERCENTAGE_EXPLANATION, [double] * 4 + [ctypes.c_char_p, ctypes.c_int64], ctypes.c_int64),
+        # The check's inputs, uncertainty and guard factor, the rule, then
+        # passed, decision, the acceptance and rejection limits, low, high
+        # and margin.
+        (COMPANION_ABSOLUTE_DECISION, [count, lengths] + [address, lengths] * 5 + [code] + [address] * 7, ctypes.c_int),
+        (COMPANION_PERCENTAGE_DECISION, [count, lengths] + [address, lengths] * 6 + [code] + [address] * 7,
+         ctypes.c_int),
+        # reference, percent of it, percent of range, range and offset, the
+        # combination, then the limit.
+        (COMPANION_ACCURACY_LIMIT, [count, lengths] + [address, lengths] * 5 + [code, address], ctypes.c_int),
+        (COMPANION_ABSOLUTE_DECISION_EXPLANATION, [double] * 5 + [code, ctypes.c_char_p, ctypes.c_int64],
+         ctypes.c_int64),
+        (COMPANION_PERCENTAGE_DECISION_EXPLANATION, [double] * 6 + [code, ctypes.c_char_p, ctypes.c_int64],
+         ctypes.c_int64),
     ]
     functions: List[Optional[Callable[..., int]]] = []
     for name, argument_types, result_type in signatures:

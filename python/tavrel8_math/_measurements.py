@@ -11,13 +11,17 @@ import math
 from typing import Any, Dict, NamedTuple, Optional, Tuple, Union
 
 from ._array_results import AbsArrayResult, PercentArrayResult
+from ._decisions import DECISIONS, RULES, SIMPLE, Guard
 from ._loader import LibraryNotFoundError
-from ._results import AbsResult, PercentResult, abs_result, percent_result
+from ._results import AbsResult, PercentResult, abs_result, percent_result, with_decision
 
 # The fields of a scalar result that a measurement shows, in the record's
 # order: the inputs, then what the check found.
 _ABS_FIELDS = ("value", "reference", "limit", "deviation")
 _PERCENT_FIELDS = ("scale", "reference", "value", "limit", "limit_text", "deviation_text", "percentage")
+
+# What a decided measurement records beside them.
+_DECISION_FIELDS = ("rule", "uncertainty", "guard_factor", "decision", "acceptance_limit", "rejection_limit")
 
 ScalarResult = Union[AbsResult, PercentResult]
 
@@ -45,6 +49,10 @@ class Measurement:
     array: Optional[ArrayCounts]
     #: "check_abs" or "check_percent".
     check: str
+    #: An array check's decision rule where it is not simple, and how many
+    #: readings had each decision, in DECISIONS' order; None otherwise.
+    rule: Optional[str] = None
+    decisions: Optional[Tuple[int, ...]] = None
 
 
 def measurement(test: str, name: Any, result: Any) -> Measurement:
@@ -56,7 +64,12 @@ def measurement(test: str, name: Any, result: Any) -> Measurement:
     failures = result._failures  # pylint: disable=protected-access
     counts = ArrayCounts(result.shape, result.passed.size, failures.count, result.worst)
     reading = None if failures.worst is None else _reading(result, failures.worst)
-    return Measurement(test, name_, bool(result), reading, counts, check)
+    if result.rule == SIMPLE:
+        return Measurement(test, name_, bool(result), reading, counts, check)
+    import numpy  # pylint: disable=import-outside-toplevel  # an array check's, which has it
+
+    decisions = tuple(int(numpy.count_nonzero(result.decision == word)) for word in DECISIONS)
+    return Measurement(test, name_, bool(result), reading, counts, check, result.rule, decisions)
 
 
 def _reading(result: Union[AbsArrayResult, PercentArrayResult], flat: int) -> ScalarResult:
@@ -67,8 +80,15 @@ def _reading(result: Union[AbsArrayResult, PercentArrayResult], flat: int) -> Sc
 
     passed = bool(result._at("passed", flat))
     if isinstance(result, AbsArrayResult):
-        return abs_result(passed, *(field(name) for name in _ABS_FIELDS))
-    return percent_result(passed, *(field(name) for name in _PERCENT_FIELDS))
+        reading: ScalarResult = abs_result(passed, *(field(name) for name in _ABS_FIELDS))
+    else:
+        reading = percent_result(passed, *(field(name) for name in _PERCENT_FIELDS))
+    if "rule" not in result.__dict__:  # not decided
+        return reading
+    guard = Guard(result.rule, RULES.index(result.rule), field("uncertainty"), field("guard_factor"))
+    acceptance = field("acceptance_limit")
+    return with_decision(reading, guard, field("decision"), None if math.isnan(acceptance) else acceptance,
+                         field("rejection_limit"))
 
 
 def _bounds(reading: ScalarResult) -> Tuple[bool, Optional[Tuple[float, float]], Optional[float]]:
@@ -94,7 +114,8 @@ def describe(item: Measurement) -> str:
         assert item.reading is not None
         return f"{item.check}({_arguments(item.reading)}): {_findings(item.reading)}"
     counts = item.array
-    head = f"{item.check} over shape {counts.shape}: "
+    rule = "" if item.rule is None else f" under {item.rule}"
+    head = f"{item.check} over shape {counts.shape}{rule}: "
     if item.reading is None:
         return head + (f"{counts.readings} readings passed" if counts.readings else "no reading was checked")
     return (head + f"{counts.failed} of {counts.readings} readings failed, worst at {counts.worst}: "
@@ -114,12 +135,23 @@ def _findings(reading: ScalarResult) -> str:
     else:
         found = (f"deviation_text {reading.deviation_text!r}, limit_text {reading.limit_text!r}, "
                  f"percentage {reading.percentage!r}")
+    if "rule" in reading.__dict__:  # decided
+        found += f", {_decided(reading)}"
     known, window, margin = _bounds(reading)
     if not known:
         return found
     if window is None:
         return found + ", no value passes"
     return found + f", passes for {window[0]!r} ≤ value ≤ {window[1]!r}, margin {margin!r}"
+
+
+def _decided(reading: ScalarResult) -> str:
+    """A decided reading's decision and what it was judged with, for a line of text."""
+    unit = "%" if isinstance(reading, PercentResult) else ""
+    acceptance = ("no acceptance limit" if reading.acceptance_limit is None
+                  else f"acceptance limit {reading.acceptance_limit!r}{unit}")
+    return (f"{reading.decision} under {reading.rule} (uncertainty {reading.uncertainty!r}, guard factor "
+            f"{reading.guard_factor!r}, {acceptance}, rejection limit {reading.rejection_limit!r}{unit})")
 
 
 def verdict(passed: bool) -> str:
@@ -132,7 +164,13 @@ def record_line(item: Measurement) -> str:
 
     Numbers are exact (they read back to the same double); NaN and the
     infinities, which JSON has no number for, are "nan", "inf" and "-inf",
-    as the checker's JSON Lines write them.
+    as the checker's JSON Lines write them. A check with an uncertainty, a
+    guard factor or a rule other than the defaults also records rule,
+    uncertainty, guard_factor, decision, acceptance_limit (null where the
+    guard band leaves none) and rejection_limit, and verdict is passed
+    under the rule; an array check its rule and "decisions", the count of
+    each decision, beside its worst reading's. A check with the defaults
+    is recorded as before decisions came.
     """
     fields: Dict[str, Any] = {"test": item.test, "name": item.name, "check": item.check}
     if item.array is None:
@@ -142,6 +180,8 @@ def record_line(item: Measurement) -> str:
         counts = item.array
         fields.update(verdict=verdict(item.passed), shape=list(counts.shape), readings=counts.readings,
                       failed=counts.failed)
+        if item.rule is not None and item.decisions is not None:
+            fields.update(rule=item.rule, decisions=dict(zip(DECISIONS, item.decisions)))
         fields["worst"] = None if item.reading is None else {"position": list(counts.worst or ()),
                                                              **_reading_fields(item.reading)}
     return json.dumps(fields, ensure_ascii=False, allow_nan=False)
@@ -151,6 +191,8 @@ def _reading_fields(reading: ScalarResult) -> Dict[str, Any]:
     names = _ABS_FIELDS if isinstance(reading, AbsResult) else _PERCENT_FIELDS
     fields: Dict[str, Any] = {"verdict": verdict(reading.passed)}
     fields.update((name, _number(getattr(reading, name))) for name in names)
+    if "rule" in reading.__dict__:  # decided
+        fields.update((name, _number(getattr(reading, name))) for name in _DECISION_FIELDS)
     known, window, margin = _bounds(reading)
     if known:
         low, high = (None, None) if window is None else window

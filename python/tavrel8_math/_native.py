@@ -24,7 +24,7 @@ class Library(NamedTuple):
 
 
 class Companion(NamedTuple):
-    """The companion's functions; a window or an explanation that an older companion lacks is None."""
+    """The companion's functions; any but the array checks that an older companion lacks is None."""
 
     path: str
     absolute: Callable[..., int]
@@ -33,6 +33,11 @@ class Companion(NamedTuple):
     percentage_window: Optional[Callable[..., int]]
     absolute_explanation: Optional[Callable[..., int]]
     percentage_explanation: Optional[Callable[..., int]]
+    absolute_decision: Optional[Callable[..., int]]
+    percentage_decision: Optional[Callable[..., int]]
+    accuracy_limit: Optional[Callable[..., int]]
+    absolute_decision_explanation: Optional[Callable[..., int]]
+    percentage_decision_explanation: Optional[Callable[..., int]]
 
 
 _lock = threading.Lock()

@@ -1,9 +1,41 @@
-"""What the checks return: immutable results whose truth is the verdict, and which explain it on demand."""
+"""What the checks return: immutable results whose truth is the verdict, and which explain it on demand.
+
+A check with an uncertainty, a guard factor or a rule other than the
+defaults returns the same classes; its result holds them, its decision
+and the limits it was judged at beside the fields (decided), and its
+truth, window, margin and explanation are the rule's. A result of the
+defaults is exactly what it was before decisions came: the same fields,
+repr, equality and hash.
+"""
 
 import dataclasses
-from typing import Any, NoReturn, Optional, Tuple
+from typing import Any, Callable, ClassVar, NoReturn, Optional, Tuple
 
-from . import _explanations, _windows
+from . import _decisions, _explanations, _windows
+from ._decisions import FAIL, PASS, SIMPLE, Guard
+
+# What a decided result holds beside its fields, in its repr's order: the
+# decision's inputs, then what was decided.
+_DECISION_INPUTS = ("rule", "uncertainty", "guard_factor")
+_DECIDED = _DECISION_INPUTS + ("decision", "acceptance_limit", "rejection_limit")
+
+
+class _Defaulted:
+    """An attribute that a result of the defaults works out from its fields, and a decided result holds.
+
+    A descriptor without __set__, so that the value in a decided result's
+    __dict__ comes first; a result of the defaults holds nothing more than
+    its fields.
+    """
+
+    def __init__(self, default: Callable[[Any], Any], doc: str) -> None:
+        self._default = default
+        self.__doc__ = doc
+
+    def __get__(self, instance: Any, owner: Any = None) -> Any:
+        if instance is None:
+            return self
+        return self._default(instance)
 
 
 class _CheckResult:
@@ -16,8 +48,24 @@ class _CheckResult:
 
     __slots__ = ()
     passed: bool
+    limit: float
     _check: str
     _former_tuple: str
+
+    #: The decision rule: "simple" (the default), "guarded-acceptance",
+    #: "guarded-rejection" or "non-binary".
+    rule: ClassVar[str] = SIMPLE
+    #: The expanded uncertainty of the value, in its units (0 by default).
+    uncertainty: ClassVar[float] = 0.0
+    #: The guard band's multiple of the uncertainty (1 by default).
+    guard_factor: ClassVar[float] = 1.0
+    decision = _Defaulted(lambda result: PASS if result.passed else FAIL,
+                          """"pass", "conditional pass", "conditional fail" or "fail"; under simple the verdict.""")
+    acceptance_limit = _Defaulted(lambda result: result.limit, """The limit a pass was judged at: limit - guard band
+        (for check_percent the two-digit limit at or below that, in percent);
+        the limit itself under simple; None where the guard band leaves none.""")
+    rejection_limit = _Defaulted(lambda result: result.limit, """The limit a fail was judged at: limit + guard band
+        (check_percent: the two-digit limit at or above it); the limit itself under simple.""")
 
     def __bool__(self) -> bool:
         return self.passed
@@ -28,11 +76,43 @@ class _CheckResult:
     def __getitem__(self, index: Any) -> NoReturn:
         raise TypeError(self._not_a_tuple())
 
+    def _decided(self) -> bool:
+        """Is it a decided result, one that holds its decision's inputs?"""
+        return "rule" in self.__dict__  # type: ignore[attr-defined]
+
+    def _guard(self) -> Guard:
+        return Guard(self.rule, _decisions.RULES.index(self.rule), self.uncertainty, self.guard_factor)
+
+    def _key(self) -> Tuple[Any, ...]:
+        """What equality and the hash compare: the fields, as a dataclass compares them, and a decision's inputs."""
+        fields = self.__dict__  # type: ignore[attr-defined]
+        key = tuple(fields[field.name] for field in dataclasses.fields(self))  # type: ignore[arg-type]
+        if self._decided():
+            key += (tuple(fields[name] for name in _DECISION_INPUTS),)
+        return key
+
+    def __eq__(self, other: Any) -> bool:
+        if other.__class__ is not self.__class__:
+            return NotImplemented
+        return self._key() == other._key()
+
+    def __hash__(self) -> int:
+        return hash(self._key())
+
+    def __repr__(self) -> str:
+        shown = [f"{field.name}={getattr(self, field.name)!r}" for field in dataclasses.fields(self)]  # type: ignore
+        if self._decided():
+            shown += [f"{name}={getattr(self, name)!r}" for name in _DECIDED[:4]]
+        return f"{type(self).__qualname__}({', '.join(shown)})"
+
     # The window, the margin and the explanation are worked out when asked
     # for, by the companion library, so that a check costs no more for them.
     @property
     def window(self) -> Optional[Tuple[float, float]]:
-        """(low, high), the lowest and highest value that passes with these other inputs, or None if none does."""
+        """(low, high), the lowest and highest value that passes with these other inputs, or None if none does.
+
+        For a decided result, the values its rule counts as passed.
+        """
         return self._window_and_margin()[0]
 
     @property
@@ -46,6 +126,16 @@ class _CheckResult:
         return self._window_and_margin()[1]
 
     def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+        if self.rule == SIMPLE:  # the limit's own window
+            return self._plain_window_and_margin()
+        return _decisions.window(self._percentage, self._inputs(), self._guard())
+
+    def _plain_window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+        raise NotImplementedError
+
+    _percentage: ClassVar[bool]
+
+    def _inputs(self) -> Tuple[float, ...]:
         raise NotImplementedError
 
     def _not_a_tuple(self) -> str:
@@ -55,11 +145,18 @@ class _CheckResult:
                 "itself is true when the check passed")
 
 
-@dataclasses.dataclass(frozen=True)
+# eq and repr are _CheckResult's, which are the dataclass's own for a result
+# of the defaults.
+@dataclasses.dataclass(frozen=True, eq=False, repr=False)
 class AbsResult(_CheckResult):
     """The result of check_abs: the verdict, the inputs as the doubles checked, and the deviation.
 
-    window, margin and explain() tell why, when asked.
+    window, margin and explain() tell why, when asked; rule, uncertainty,
+    guard_factor, decision, acceptance_limit and rejection_limit tell the
+    decision (under the default rule simple: the verdict at the limit).
+    They are no fields; a result given an uncertainty, a guard factor or a
+    rule shows the first four in its repr after the fields, and compares
+    and hashes the first three with them.
     """
 
     passed: bool
@@ -71,8 +168,12 @@ class AbsResult(_CheckResult):
 
     _check = "check_abs"
     _former_tuple = "(exceeds, deviation)"
+    _percentage = False
 
-    def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+    def _inputs(self) -> Tuple[float, ...]:
+        return self.value, self.reference, self.limit
+
+    def _plain_window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
         return _windows.window_abs(self.value, self.reference, self.limit)
 
     def explain(self) -> str:
@@ -80,16 +181,21 @@ class AbsResult(_CheckResult):
 
         The value and the reference rounded to seven digits, their
         difference, the widened limit, the comparison and the verdict, then
-        the window and the margin.
+        the window and the margin; for a rule other than simple or an
+        uncertainty, then the guard band, the limits judged at, the decision
+        and the rule's window.
         """
-        return _explanations.explain_abs(self.value, self.reference, self.limit)
+        if self.rule == SIMPLE and self.uncertainty == 0.0:
+            return _explanations.explain_abs(self.value, self.reference, self.limit)
+        return _explanations.explain_abs_decision(self.value, self.reference, self.limit, self._guard())
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclasses.dataclass(frozen=True, eq=False, repr=False)
 class PercentResult(_CheckResult):
     """The result of check_percent: the verdict, the inputs as the doubles checked, the texts and the percentage.
 
-    window, margin and explain() tell why, when asked.
+    window, margin and explain() tell why, when asked, and the decision's
+    attributes the decision, as for AbsResult; its limits are in percent.
     """
 
     passed: bool
@@ -108,8 +214,12 @@ class PercentResult(_CheckResult):
 
     _check = "check_percent"
     _former_tuple = "(exceeds, limit_text, deviation_text)"
+    _percentage = True
 
-    def _window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
+    def _inputs(self) -> Tuple[float, ...]:
+        return self.scale, self.reference, self.value, self.limit
+
+    def _plain_window_and_margin(self) -> Tuple[Optional[Tuple[float, float]], float]:
         return _windows.window_percent(self.scale, self.reference, self.value, self.limit)
 
     def explain(self) -> str:
@@ -117,9 +227,14 @@ class PercentResult(_CheckResult):
 
         The percentage, the limit rounded to two digits and the decimal
         place it sets, the deviation rounded there, the comparison of the
-        two, the verdict and the texts, then the window and the margin.
+        two, the verdict and the texts, then the window and the margin; for
+        a rule other than simple or an uncertainty, then the decision as for
+        AbsResult, and which two-digit limits the guard band gave.
         """
-        return _explanations.explain_percent(self.scale, self.reference, self.value, self.limit)
+        if self.rule == SIMPLE and self.uncertainty == 0.0:
+            return _explanations.explain_percent(self.scale, self.reference, self.value, self.limit)
+        return _explanations.explain_percent_decision(self.scale, self.reference, self.value, self.limit,
+                                                      self._guard())
 
 
 # The checks make a result for every call, so they write its fields straight
@@ -156,3 +271,35 @@ def percent_result(passed: bool, scale: float, reference: float, value: float, l
     fields["deviation_text"] = deviation_text
     fields["percentage"] = percentage
     return result
+
+
+def with_decision(result: Any, guard: Guard, decision: str, acceptance_limit: Optional[float],
+                  rejection_limit: float) -> Any:
+    """result, made decided: it holds guard's rule, uncertainty and factor, the decision and its limits.
+
+    Only for a result just made, which nothing else holds yet.
+    """
+    fields = result.__dict__
+    fields["rule"] = guard.rule
+    fields["uncertainty"] = guard.uncertainty
+    fields["guard_factor"] = guard.guard_factor
+    fields["decision"] = decision
+    fields["acceptance_limit"] = acceptance_limit
+    fields["rejection_limit"] = rejection_limit
+    return result
+
+
+def decide(result: Any, guard: Guard) -> Any:
+    """A plain check's result just made, decided under guard; as it is for the defaults.
+
+    Under simple the decision is the verdict at the limit, which is both
+    limits; under the other rules the companion decides, and passed is the
+    rule's.
+    """
+    if _decisions.is_default(guard):
+        return result
+    if guard.code == _decisions.SIMPLE_CODE:
+        return with_decision(result, guard, PASS if result.passed else FAIL, result.limit, result.limit)
+    decided = _decisions.decide(result._percentage, result._inputs(), guard)  # pylint: disable=protected-access
+    result.__dict__["passed"] = decided.passed
+    return with_decision(result, guard, decided.decision, decided.acceptance_limit, decided.rejection_limit)

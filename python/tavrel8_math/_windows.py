@@ -15,13 +15,12 @@ from typing import Any, Callable, Optional, Sequence, SupportsFloat, Tuple
 
 from . import _loader, _native
 from ._doubles import as_double
-from ._strided import lengths, strided
+from ._strided import addresses, lengths, single, strided
 
 Window = Optional[Tuple[float, float]]
 
 # What the companion returns when it ran.
 _DONE = 0
-_DOUBLE_BYTES = ctypes.sizeof(ctypes.c_double)
 # Each single call's outputs: low, high and margin.
 _Outputs = ctypes.c_double * 3
 # What needs the companion here, as its errors say.
@@ -42,13 +41,8 @@ def _refused(status: int, name: str) -> RuntimeError:
 def _single(percentage: bool, inputs: Sequence[float]) -> Tuple[Window, float]:
     """The window and margin of one element; inputs in the order of the check's arguments."""
     function, name = _window_function(percentage)
-    numbers = (ctypes.c_double * len(inputs))(*inputs)
     outputs = _Outputs()
-    # A single element: no shape, and each input without strides.
-    arguments = []
-    for index in range(len(inputs)):
-        arguments += [ctypes.byref(numbers, index * _DOUBLE_BYTES), None]
-    status = function(0, None, *arguments, *(ctypes.byref(outputs, index * _DOUBLE_BYTES) for index in range(3)))
+    status = function(0, None, *single(inputs), *addresses(outputs))
     if status != _DONE:
         raise _refused(status, name)
     low, high, margin = outputs

@@ -316,3 +316,37 @@ def test_the_readme_shows_what_the_plugin_writes(pytester):
         lines = record.read().splitlines()
     shown = blocks["json"].splitlines()
     assert [line for line in lines if line in shown] == shown
+
+
+def test_a_decided_measurement_records_its_rule_uncertainty_limits_and_decision(pytester):
+    pytester.makepyfile(test_decided="""
+        import numpy
+        from tavrel8_math import check_abs, check_percent
+
+        def test_decided():
+            check_abs(5.048, 5.0, 0.05, uncertainty=0.004, rule="guarded-acceptance", name="rail")
+            check_percent(10, 5, 5.16, 1.5, uncertainty=0.004, guard_factor=2, rule="guarded-rejection")
+            check_abs(numpy.array([5.04, 5.048, 5.06]), 5.0, 0.05, uncertainty=0.004, rule="non-binary")
+    """)
+    report = pytester.path / "report.xml"
+    run(pytester, "--tavrel8-record", "record.jsonl", f"--junitxml={report}", "-o",
+        "junit_family=xunit1").assert_outcomes(passed=1)
+    with open(pytester.path / "record.jsonl", encoding="utf-8") as record:
+        rail, ripple, rails = [json.loads(line) for line in record]
+    rail_result = check_abs(5.048, 5.0, 0.05, uncertainty=0.004, rule="guarded-acceptance")
+    assert rail == {"test": "test_decided.py::test_decided", "name": "rail", "check": "check_abs", "verdict": "FAIL",
+                    "value": 5.048, "reference": 5.0, "limit": 0.05, "deviation": rail_result.deviation,
+                    "rule": "guarded-acceptance", "uncertainty": 0.004, "guard_factor": 1.0,
+                    "decision": "conditional pass", "acceptance_limit": 0.046, "rejection_limit": 0.054000000000000006,
+                    **bounds(rail_result)}
+    assert (ripple["verdict"], ripple["decision"], ripple["rule"], ripple["guard_factor"], ripple["acceptance_limit"],
+            ripple["rejection_limit"]) == ("PASS", "conditional fail", "guarded-rejection", 2.0, 1.4, 1.6)
+    assert (rails["verdict"], rails["rule"], rails["decisions"], rails["failed"]) == (
+        "FAIL", "non-binary", {"pass": 1, "conditional pass": 1, "conditional fail": 0, "fail": 1}, 2)
+    assert (rails["worst"]["position"], rails["worst"]["decision"], rails["worst"]["uncertainty"]) == ([2], "fail",
+                                                                                                        0.004)
+    properties = [item.get("value") for item in ElementTree.parse(report).iter("property")]
+    assert properties[0].startswith("FAIL check_abs(value=5.048, reference=5.0, limit=0.05): deviation ")
+    assert ("conditional pass under guarded-acceptance (uncertainty 0.004, guard factor 1.0, acceptance limit 0.046, "
+            "rejection limit 0.054000000000000006), passes for 4.9539995 ≤ value ≤ 5.0460005") in properties[0]
+    assert properties[1].startswith("FAIL check_abs over shape (3,) under non-binary: 2 of 3 readings failed")
