@@ -8,11 +8,10 @@ so that single numbers pay nothing for arrays.
 The decision's arguments (uncertainty, guard_factor, rule) arrive as
 keywords in one mapping, and any given takes a path of its own, which adds
 the decision (_decisions) to the plain check's result: a call with the
-defaults costs an empty mapping and its test, 0.02 to 0.04 µs of a call's
-0.9 to 2.6 µs (scripts/measure_python_scalars.py --baseline 14c244e, the
-module without them: 1.01× to 1.04×), where three keyword-only arguments
-with their identity tests cost 0.07 µs (1.04× to 1.05×). The functions'
-signatures show the three as keywords.
+defaults costs an empty mapping and its test, 0.02 to 0.04 µs, where three
+keyword-only arguments with their identity tests cost 0.07 µs. The plain
+path makes its result itself, which saves more than that (see check_abs).
+The functions' signatures show the three as keywords.
 """
 
 import ctypes
@@ -23,7 +22,7 @@ from . import _native
 from ._array_results import AbsArrayResult, PercentArrayResult
 from ._decisions import keyword_arguments, scalar_guard, with_decision_signature
 from ._doubles import ArrayArgument, as_double, ieee_divide
-from ._results import AbsResult, PercentResult, abs_result, decide, percent_result
+from ._results import AbsResult, PercentResult, abs_result, decide, new_result as _new_result, percent_result
 
 # TAVREL8_MATH_TEXT_CAPACITY of the C header: room for any text the
 # percentage check writes, terminator included. A buffer made from the array
@@ -132,7 +131,17 @@ def check_abs(value: Any, reference: Any, limit: Any, *, name: Any = None,
     # 0.06 µs sooner than a call of ctypes.byref (scripts/measure_python_scalars.py).
     deviation = ctypes.c_double()
     exceeds = (_native.loaded_library or _native.library()).absolute(value_, reference_, limit_, deviation)
-    result = abs_result(exceeds == 0, value_, reference_, limit_, deviation.value)
+    # abs_result's work written out, as the call of it costs more than the
+    # decision's keywords do: against the module without them
+    # (scripts/measure_python_scalars.py --baseline 549ef22), a default call
+    # takes 0.98× to 0.99× with this and 1.02× to 1.05× with the call.
+    result = _new_result(AbsResult)
+    fields = result.__dict__
+    fields["passed"] = exceeds == 0
+    fields["value"] = value_
+    fields["reference"] = reference_
+    fields["limit"] = limit_
+    fields["deviation"] = deviation.value
     if recorder is not None:
         recorder.record(result, name)
     return result
@@ -220,14 +229,24 @@ def check_percent(scale: Any, reference: Any, value: Any, limit: Any, *, texts: 
     percentage_check = (_native.loaded_library or _native.library()).percentage
     if not texts:
         exceeds = percentage_check(scale_, reference_, value_, limit_, None, None)
-        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, None, None, percentage)
+        limit_text = deviation_text = None
     else:
-        limit_text, deviation_text = _TextBuffer(), _TextBuffer()
-        exceeds = percentage_check(scale_, reference_, value_, limit_, limit_text, deviation_text)
+        limit_buffer, deviation_buffer = _TextBuffer(), _TextBuffer()
+        exceeds = percentage_check(scale_, reference_, value_, limit_, limit_buffer, deviation_buffer)
         # The texts are ASCII, which decode's UTF-8 takes as it is, 0.007 µs a
         # text sooner than naming the codec.
-        result = percent_result(exceeds == 0, scale_, reference_, value_, limit_, limit_text.value.decode(),
-                                deviation_text.value.decode(), percentage)
+        limit_text, deviation_text = limit_buffer.value.decode(), deviation_buffer.value.decode()
+    # percent_result's work written out, as in check_abs.
+    result = _new_result(PercentResult)
+    fields = result.__dict__
+    fields["passed"] = exceeds == 0
+    fields["scale"] = scale_
+    fields["reference"] = reference_
+    fields["value"] = value_
+    fields["limit"] = limit_
+    fields["limit_text"] = limit_text
+    fields["deviation_text"] = deviation_text
+    fields["percentage"] = percentage
     if recorder is not None:
         recorder.record(result, name)
     return result

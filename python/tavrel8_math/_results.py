@@ -238,16 +238,16 @@ class PercentResult(_CheckResult):
 
 
 # The checks make a result for every call, so they write its fields straight
-# into its __dict__: the frozen dataclass's __init__ sets each field through
+# into its __dict__ (check_abs and check_percent themselves on their plain path): the frozen dataclass's __init__ sets each field through
 # object.__setattr__, 0.4 µs more for the five fields of an AbsResult (of a
 # check_abs call of about 1 µs) and more for the eight of a PercentResult.
 # The object is the same, equal to and hashed as one made by __init__.
-_new = object.__new__
+new_result = object.__new__
 
 
 def abs_result(passed: bool, value: float, reference: float, limit: float, deviation: float) -> AbsResult:
     """AbsResult(passed, value, reference, limit, deviation), made without __init__'s frozen assignments."""
-    result = _new(AbsResult)
+    result = new_result(AbsResult)
     fields = result.__dict__
     fields["passed"] = passed
     fields["value"] = value
@@ -260,7 +260,7 @@ def abs_result(passed: bool, value: float, reference: float, limit: float, devia
 def percent_result(passed: bool, scale: float, reference: float, value: float, limit: float,
                    limit_text: Optional[str], deviation_text: Optional[str], percentage: float) -> PercentResult:
     """PercentResult of these fields, made as abs_result makes an AbsResult."""
-    result = _new(PercentResult)
+    result = new_result(PercentResult)
     fields = result.__dict__
     fields["passed"] = passed
     fields["scale"] = scale
