@@ -283,8 +283,11 @@ Inputs<6> percentageMembers(const std::vector<PercentageDecisionInput> &inputs, 
           {stride, stride, stride, stride, stride, stride}};
 }
 
-// Windows cost up to 128 checks each, for the array and the direct call.
-constexpr std::uint64_t kGeneratedDecisions = 20000;
+// Windows cost up to 128 checks each, for the array and the direct call:
+// 20,000 inputs of each check under the four rules took 37 to 91 s under
+// qemu; 4,000 keep a cross build's run short (TAVREL8_DIFFERENTIAL_COUNT
+// raises it for a soak run).
+constexpr std::uint64_t kGeneratedDecisions = 4000;
 
 TEST(ArrayDecisions, AgreeWithTheExplainLayerOnGeneratedInputs) {
   const std::vector<AbsoluteDecisionInput> abs = generatedAbsoluteInputs(runSeed() + 7, kGeneratedDecisions);

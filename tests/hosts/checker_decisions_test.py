@@ -373,7 +373,11 @@ class SingleCheckDecisionTest(unittest.TestCase):
     def test_batch_explain_and_the_single_check_agree_on_random_readings(self):
         generator = random.Random(20261225)
         rows, arguments = [], []
-        for index in range(120):
+        # Each reading starts the checker twice: under an emulator (Wine, qemu)
+        # a process costs a tenth to a quarter of a second, so fewer there;
+        # the native run of the agreement test in tests/checker covers many more.
+        readings = 40 if os.environ.get("TAVREL8_CHECK_EMULATOR") else 120
+        for index in range(readings):
             rule = generator.choice(RULES)
             uncertainty = generator.choice([0.0, 0.001, 0.004, 0.02, 0.05, 0.2])
             reference = generator.uniform(-10, 10)
