@@ -14,6 +14,7 @@ endif()
 set(TAVREL8_WINE_PREFIX "${PROJECT_BINARY_DIR}/wineprefix")
 set(wine_scripts_permissions
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/wine-environment.sh.in" "${PROJECT_BINARY_DIR}/wine-environment" @ONLY)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in" "${PROJECT_BINARY_DIR}/wine-run" @ONLY
   FILE_PERMISSIONS ${wine_scripts_permissions})
 set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_BINARY_DIR}/wine-run")
